@@ -1,0 +1,1 @@
+// Definition-file writer (placeholder until it is built).

@@ -1,0 +1,2 @@
+// Writes the built-in sample (placeholder until the sample is built).
+int main() { return 0; }

@@ -1,0 +1,2 @@
+// The host program (placeholder until it is built).
+int main() { return 0; }
