@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "quordlg/records.h"
 
@@ -39,6 +40,7 @@ struct MapEntry {
   uint16_t length = 0;
 };
 MapEntry mapEntry(const uint8_t* map, int32_t index);  // entry index of the map buffer
+inline bool hasBlock(const MapEntry& e) { return e.offset != 0 && e.offset != -1; }
 
 // Decoders of one record each; p points at the record's first byte.
 DialogRecord decodeDialog(const uint8_t* p);   // firstVector left 0; window/closeStatus as in the file
@@ -53,5 +55,11 @@ ControlSyntaxEntry decodeControlSyntax(const uint8_t* p);
 int64_t vectorCount(const int32_t* head);      // head[2] + ... + head[9]
 int64_t dialogsSize(const int32_t* head);      // (D + 4V) x 18
 int64_t opsAndSyntaxSize(const int32_t* head); // 24 ops + 20 cmds + 18 subs + 70 entries
+
+// What _CBFTRACE formatted, for tests: the reader's diagnostics are otherwise
+// discarded.  The history holds the most recent messages, oldest first.
+std::string cbf_last_trace();
+std::vector<std::string> cbf_recent_traces();
+void cbf_clear_traces();
 
 }  // namespace cbf

@@ -18,7 +18,9 @@ struct VarDescriptor {
 };
 
 int16_t QUORIPC_6(int16_t a, int16_t b, const char* text, int32_t* requestNumber);  // nonzero = not submitted
-int16_t QUORIPC_16(int16_t one, int16_t zero);          // number of variables of the active file
+// Number of variables of the active file.  Counted in 32 bits: an active
+// file may hold far more than 32,767 variables.
+int32_t QUORIPC_16(int16_t one, int16_t zero);
 VarDescriptor* QUORIPC_17(int16_t one, int32_t index);  // private copy (release with 18); null when none
 void QUORIPC_18(VarDescriptor* copy);
 int32_t QUORIPC_19(int16_t one, const char* name);      // 1-based index; 0 = none

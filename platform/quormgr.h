@@ -71,7 +71,9 @@ int16_t QUORMGR_84(int16_t ch);                       // upper-cases one charact
 int16_t QUORMGR_85(int16_t ch);                       // nonzero: class A
 int16_t QUORMGR_86(int16_t ch);                       // nonzero: class B (word characters)
 int16_t QUORMGR_49(const char* hexDigits);            // the character "X'41'" digits encode
-int16_t QUORMGR_80(const char* text, const char* format, ...);  // scanf-style reading
+// scanf-style reading: %d fills an int, %c a char, %[...] a text buffer that
+// must hold the whole text being read
+int16_t QUORMGR_80(const char* text, const char* format, ...);
 void QUORMGR_118(char* text, int16_t n);              // cuts to n characters, ends the text
 char* QUORMGR_120(const char* text, int16_t ch);      // first occurrence or null
 char* QUORMGR_121(const char* text, int16_t ch);      // last occurrence or null

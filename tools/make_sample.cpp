@@ -1,2 +1,263 @@
-// Writes the built-in sample (placeholder until the sample is built).
-int main() { return 0; }
+// Writes the built-in sample into the directory given as the only argument:
+//
+//   QUORDLG.CBF  a definition file with three procedures of the statistics
+//                package (FREQUENCIES, DESCRIPTIVES, CROSSTABS), each with a
+//                variable picker, the standard button row and a sub-dialog;
+//   strings.txt  the host string resources the library reads at start-up
+//                (the type marks shown after variable names);
+//   vars.txt     the variables of a small survey data file;
+//   sample.qs    the script quorhost runs when it is given none.
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "cbfwriter/cbfwriter.h"
+
+namespace {
+
+using cbfw::op;
+
+// Standard control ids of procedure dialogs.
+constexpr int32_t kOk = 1, kCancel = 2, kPaste = 6, kReset = 8, kContinue = 20, kHelp = 900;
+
+// Action numbers used by the sample's ops.
+constexpr int32_t kFillFromDict = 1;        // list
+constexpr int32_t kMoveSelectToList = 8;    // source, target
+constexpr int32_t kFilterRight = 26;        // source, arrow, target
+constexpr int32_t kFilterLeft = 27;         // list, arrow
+constexpr int32_t kSetButtonDirection = 28; // arrow, direction (0 right)
+constexpr int32_t kCheckCheckBox = 36;      // check box
+constexpr int32_t kSubDialog = 69;          // dialog id
+
+// Slots of a push button's events: event 1 (plain press), 2 (arrow pointing
+// right), 3 (arrow pointing left).  Slots of a list's events: 6 (selection
+// became non-empty), 7 (selection changed).
+constexpr int kPressed = 0, kArrowRight = 1, kArrowLeft = 2;
+constexpr int kSelectionStarted = 0, kSelectionChanged = 1;
+
+int16_t lo(int32_t id) { return int16_t(id & 0xFFFF); }
+
+// OK, Paste, Reset, Cancel and Help of a procedure's main dialog.
+void okRow(cbfw::Dialog& d) {
+  for (int32_t id : {kOk, kPaste, kReset, kCancel, kHelp}) d.push(id);
+}
+
+// Continue, Cancel and Help of a sub-dialog.
+void continueRow(cbfw::Dialog& d) {
+  for (int32_t id : {kContinue, kCancel, kHelp}) d.push(id);
+}
+
+// A push button that opens a sub-dialog of the same procedure.
+void subDialogButton(cbfw::Dialog& d, int32_t button, int32_t dialogId) {
+  d.push(button).on(kPressed, {op(kSubDialog, {lo(dialogId)})});
+}
+
+// A target list with the arrow button that moves variables into it from the
+// source list and back.  Selecting in the source points the arrow right;
+// selecting in the target points it left.
+void targetWithArrow(cbfw::Dialog& d, int32_t source, int32_t arrow, int32_t target) {
+  d.push(arrow)
+      .on(kArrowRight, {op(kMoveSelectToList, {lo(source), 0, lo(target), 0})})
+      .on(kArrowLeft, {op(kMoveSelectToList, {lo(target), 0, lo(source), 0})});
+  d.varList(target).on(kSelectionStarted, {op(kFilterLeft, {lo(target), 0, lo(arrow), 0})});
+}
+
+// The source list of the active file's variables, whose selection filters
+// the given arrows towards their targets.
+void sourceList(cbfw::Dialog& d, int32_t source, const std::vector<std::pair<int32_t, int32_t>>& arrowTargets) {
+  std::vector<cbfw::Op> filters;
+  for (auto [arrow, target] : arrowTargets) filters.push_back(op(kFilterRight, {lo(source), 0, lo(arrow), 0, lo(target), 0}));
+  d.varList(source).source().on(kSelectionStarted, filters).on(kSelectionChanged, filters);
+}
+
+// Default ops every picker needs: the source list filled from the
+// dictionary and each arrow pointing right.
+void pickerDefaults(cbfw::Proc& p, int32_t source, std::initializer_list<int32_t> arrows) {
+  p.defaultOp(op(kFillFromDict, {lo(source)}));
+  for (int32_t arrow : arrows) p.defaultOp(op(kSetButtonDirection, {lo(arrow), 0, 0, 0}));
+}
+
+// A check box whose set state adds " KEYWORD" to the subcommand being built.
+struct Keyword { int32_t id; const char* word; };
+
+void keywordEntries(cbfw::CommandBuilder& c, const std::vector<Keyword>& keywords) {
+  for (const Keyword& k : keywords) c.entry(k.id, " ", "", k.word, "", 1);
+}
+
+// FREQUENCIES: variables, the frequency-table switch, and a Statistics
+// sub-dialog of check boxes.
+//   FREQUENCIES
+//     VARIABLES=age educ
+//     /FORMAT=NOTABLE
+//     /STATISTICS MEAN MEDIAN.
+void frequencies(cbfw::File& f) {
+  constexpr int32_t kSource = 101, kArrow = 103, kTarget = 102, kTables = 104, kStatsButton = 21;
+  constexpr int32_t kStatsDialog = 1201;
+  const std::vector<Keyword> stats = {{201, "MEAN"},    {202, "MEDIAN"},  {203, "MODE"},
+                                      {204, "STDDEV"},  {205, "MINIMUM"}, {206, "MAXIMUM"}};
+  cbfw::Proc& p = f.proc(20);
+  {
+    cbfw::Dialog& d = p.dialog(120);
+    sourceList(d, kSource, {{kArrow, kTarget}});
+    targetWithArrow(d, kSource, kArrow, kTarget);
+    d.check(kTables);
+    subDialogButton(d, kStatsButton, kStatsDialog);
+    okRow(d);
+  }
+  {
+    cbfw::Dialog& d = p.dialog(kStatsDialog);
+    for (const Keyword& k : stats) d.check(k.id);
+    continueRow(d);
+  }
+  pickerDefaults(p, kSource, {kArrow});
+  p.defaultOp(op(kCheckCheckBox, {lo(kTables)}));
+
+  cbfw::CommandBuilder c = p.command("FREQUENCIES");
+  c.entry(kTarget, "VARIABLES=", "", "!", "", 1);
+  c.subcommand("/FORMAT").entry(kTables, "=", "", "", "NOTABLE", 1);
+  c.subcommand("/STATISTICS");
+  keywordEntries(c, stats);
+}
+
+// DESCRIPTIVES: numeric variables, saving standardized values, and an
+// Options sub-dialog with statistics and the display order.
+//   DESCRIPTIVES
+//     VARIABLES=age income
+//     /SAVE
+//     /STATISTICS MEAN STDDEV MIN MAX
+//     /SORT=MEAN (D).
+void descriptives(cbfw::File& f) {
+  constexpr int32_t kSource = 101, kArrow = 103, kTarget = 102, kSave = 104, kOptionsButton = 21;
+  constexpr int32_t kOptionsDialog = 1211;
+  const std::vector<Keyword> stats = {{211, "MEAN"},  {212, "SUM"}, {213, "STDDEV"}, {214, "VARIANCE"},
+                                      {215, "RANGE"}, {216, "MIN"}, {217, "MAX"},    {218, "SEMEAN"}};
+  // Display order: variable list (the default, no subcommand), then by mean
+  // or by name, ascending or descending.
+  const std::vector<Keyword> order = {{222, "=MEAN (A)"}, {223, "=MEAN (D)"}, {224, "=NAME (A)"}, {225, "=NAME (D)"}};
+  cbfw::Proc& p = f.proc(21);
+  {
+    cbfw::Dialog& d = p.dialog(121);
+    sourceList(d, kSource, {{kArrow, kTarget}});
+    targetWithArrow(d, kSource, kArrow, kTarget);
+    d.check(kSave);
+    subDialogButton(d, kOptionsButton, kOptionsDialog);
+    okRow(d);
+  }
+  {
+    cbfw::Dialog& d = p.dialog(kOptionsDialog);
+    for (const Keyword& k : stats) d.check(k.id);
+    d.radioGroup({221, 222, 223, 224, 225});
+    continueRow(d);
+  }
+  pickerDefaults(p, kSource, {kArrow});
+  for (int32_t id : {211, 213, 216, 217}) p.defaultOp(op(kCheckCheckBox, {lo(id)}));
+
+  cbfw::CommandBuilder c = p.command("DESCRIPTIVES");
+  c.entry(kTarget, "VARIABLES=", "", "!", "", 1);
+  c.subcommand("/").entry(kSave, "", "", "SAVE", "", 1);
+  c.subcommand("/STATISTICS");
+  keywordEntries(c, stats);
+  c.subcommand("/SORT");
+  for (const Keyword& k : order) c.entry(k.id, "", "", k.word, "", 1);
+}
+
+// CROSSTABS: row and column variables, and a Cells sub-dialog.
+//   CROSSTABS
+//     /TABLES=gender BY region
+//     /CELLS COUNT ROW.
+void crosstabs(cbfw::File& f) {
+  constexpr int32_t kSource = 101, kRowArrow = 103, kRows = 102, kColArrow = 105, kCols = 104;
+  constexpr int32_t kCellsButton = 21, kCellsDialog = 1231;
+  const std::vector<Keyword> cells = {{231, "COUNT"}, {232, "EXPECTED"}, {233, "ROW"}, {234, "COLUMN"}, {235, "TOTAL"}};
+  cbfw::Proc& p = f.proc(23);
+  {
+    cbfw::Dialog& d = p.dialog(123);
+    sourceList(d, kSource, {{kRowArrow, kRows}, {kColArrow, kCols}});
+    targetWithArrow(d, kSource, kRowArrow, kRows);
+    targetWithArrow(d, kSource, kColArrow, kCols);
+    subDialogButton(d, kCellsButton, kCellsDialog);
+    okRow(d);
+  }
+  {
+    cbfw::Dialog& d = p.dialog(kCellsDialog);
+    for (const Keyword& k : cells) d.check(k.id);
+    continueRow(d);
+  }
+  pickerDefaults(p, kSource, {kRowArrow, kColArrow});
+  p.defaultOp(op(kCheckCheckBox, {lo(231)}));
+
+  cbfw::CommandBuilder c = p.command("CROSSTABS");
+  c.entry(kRows, "/TABLES=", "", "!", "", 1);
+  c.entry(kCols, "BY ", "", "!", "", 1);
+  c.subcommand("/CELLS");
+  keywordEntries(c, cells);
+}
+
+bool writeText(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+  out.close();
+  if (!out) {
+    std::fprintf(stderr, "make_sample: cannot write %s\n", path.c_str());
+    return false;
+  }
+  return true;
+}
+
+// Type marks as decimal character codes: numeric '#', short string '$',
+// long string '&'; for dictionary types that carry the bit 8: '+', '%', '~'.
+const char kStrings[] =
+    "1003\t35\n"
+    "1004\t36\n"
+    "1005\t38\n"
+    "1006\t43\n"
+    "1007\t37\n"
+    "1008\t126\n";
+
+const char kVars[] =
+    "id\tN\t8\tRespondent number\n"
+    "gender\tS\t1\tGender\n"
+    "age\tN\t3\tAge in years\n"
+    "educ\tN\t2\tYears of education\n"
+    "marital\tN\t1\tMarital status\n"
+    "region\tS\t8\tRegion of residence\n"
+    "city\tL\t40\tCity of residence\n"
+    "income\tN\t8\tHousehold income\n"
+    "hours\tN\t5\tHours worked last week\n"
+    "jobsat\tN\t1\tJob satisfaction\n"
+    "comment\tL\t200\tOther remarks\n"
+    "wgt\tN\t8\n";
+
+const char kScript[] =
+    "# The built-in sample: start the dialog library, ask the engine for the\n"
+    "# data dictionary, list the menu items left after start-up, shut down.\n"
+    "init\n"
+    "menu 194\n"
+    "menus\n"
+    "quit\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: make_sample DIR\n");
+    return 2;
+  }
+  const std::string dir = std::string(argv[1]) + "/";
+
+  cbfw::File f;
+  frequencies(f);
+  descriptives(f);
+  crosstabs(f);
+  f.present(94, true);    // 194: DISPLAY DICTIONARY
+  f.present(183, true);   // 283: EXECUTE
+  if (!f.write(dir + "QUORDLG.CBF")) {
+    std::fprintf(stderr, "make_sample: cannot write %sQUORDLG.CBF\n", dir.c_str());
+    return 1;
+  }
+  if (!writeText(dir + "strings.txt", kStrings) || !writeText(dir + "vars.txt", kVars) ||
+      !writeText(dir + "sample.qs", kScript))
+    return 1;
+  return 0;
+}

@@ -34,6 +34,11 @@ void _TIDYPROCMENUS();
 void _SUBDIALOG(const OpWords& words, int32_t proc);   // action 69
 void _PROCDLG(const OpWords& words, int32_t proc);     // action 116
 void _VDIALOGCLOSE();
+// Closes every open dialog of the procedure at once, sub-dialogs first, without
+// running any op: frees the working pool, both snapshots and each window's
+// app data, ends the main dialog's registration, closes the windows and
+// forgets them in the dialog records.  The image stays loaded.
+void _CLOSEPROCDIALOGS(int32_t proc);
 char _GETNUMVARDISPLAYCHAR();
 char _GETSSTRVARDISPLAYCHAR();
 char _GETLSTRVARDISPLAYCHAR();

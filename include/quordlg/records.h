@@ -200,6 +200,11 @@ struct ProcRecord {
   int32_t field92 = 0;                    // survives a clear
   int32_t seenSetStamp = 0;               // survives a clear
   int16_t refreshFlags = 0;
+  // Generation of the loaded image whose main dialog has closed once since
+  // the load (0 none): until it matches image->generation the opening under
+  // way is the procedure's first.  Set when the main dialog's working pool is
+  // freed; a reload never matches a stale value, so no clear is needed.
+  uint64_t firstOpeningEnded = 0;
 
   bool loaded() const { return image != nullptr; }
   int16_t dialogCount() const { return image ? int16_t(image->dialogs.size()) : 0; }

@@ -5,6 +5,9 @@
 #include "platform/quoripc.h"
 #include "platform/quorxvtw.h"
 #include "platform/types.h"
+#include "platform/win16.h"
+
+#include <array>
 
 #include <cstdint>
 #include <functional>
@@ -21,7 +24,8 @@ void reset();
 
 // ---- the transcript: one line per observable event, in order -------------------
 // Lines: alert N ARG..., note N ARG..., question N ARG... -> ANSWER, submit "TEXT",
-// paste "TEXT", front output|syntax|dataeditor|chart, open ID, close ID, beep.
+// paste "TEXT", front output|syntax|dataeditor|chart, open ID, close ID, beep,
+// outofmemory (QUORMGR 31), error WHAT (a misuse the stand-ins noticed).
 void setTranscriptSink(std::function<void(const std::string&)> sink);
 const std::vector<std::string>& transcript();
 std::string quote(const std::string& text);  // C-escaped, in double quotes
@@ -48,7 +52,7 @@ const std::map<WINDOW, int16_t>& registered();      // window -> dialog id
 void shuttingDown(bool on);                         // QUORMGR 71
 void request47Result(int32_t result);               // QUORMGR 47's answer
 struct Request { int ordinal; HWND target; int16_t request; std::vector<uint8_t> block; };
-const std::vector<Request>& requests();             // 43, 47, 50, 52
+const std::vector<Request>& requests();             // 43, 47, 50, 52, 68
 void leadBytes(const std::vector<uint8_t>& bytes);  // DBCS lead bytes for the text routines
 int beeps();
 
@@ -86,7 +90,11 @@ int livePlainBlocks();                              // QUORHEAP 2 and XVT_RMALLO
 // ---- resources ----------------------------------------------------------------------
 void resourceString(int32_t number, const std::string& text);
 bool loadStrings(const std::string& path, std::string* error);  // NUMBER<TAB>TEXT lines
-struct ControlTemplate { int32_t id; CtlClass cls; std::string text; uint32_t style = 0; };
+struct ControlTemplate {
+  int32_t id; CtlClass cls; std::string text; uint32_t style = 0;
+  std::string windowClass = "";  // a registered class such as "ArrowButton"; empty: from cls
+  RECT rect{};               // relative to the dialog; all zero: laid out one under another
+};
 void dialogTemplate(int32_t id, const std::vector<ControlTemplate>& controls, const std::string& title = "");
 
 // ---- WIN.INI and files ---------------------------------------------------------------------
@@ -129,5 +137,117 @@ void addModule(const std::string& fileName, const std::map<std::string, void*>& 
 void moduleLoadError(const std::string& fileName, int32_t code);
 struct ModuleCall { std::string module, entry; };
 const std::vector<ModuleCall>& moduleCalls();
+
+// ---- further testing accessors ----------------------------------------------------------------
+// errors the stand-ins noticed in the library's use of them (double frees,
+// dialogs left open by a modal script, bad window words ...); also in the
+// transcript as "error ..." lines
+const std::vector<std::string>& errors();
+
+// manager module
+void refuseRegistrationOf(int16_t dialogId);                 // QUORMGR 69 refuses only that dialog
+void hostWindowCaption(const std::string& caption);          // caption of QUORMGR 110's window
+HWND frameWindow();
+const std::vector<int32_t>& helpShown();                     // QUORMGR 25 topics
+const std::vector<std::string>& textsShown();                // QUORMGR 19
+void saveOfferAnswer(int16_t answer);                        // QUORMGR 40 (default 1)
+const std::vector<int16_t>& applicationEnables();            // QUORMGR 109 arguments
+void formatCheck(std::function<int16_t(int ordinal, const std::string& path)> fn);  // 55..64, 115
+void pathClass(std::function<int16_t(const std::string& path)> fn);                 // QUORMGR 51
+void charClass(std::function<bool(int ordinal, int16_t ch)> fn);                    // 85 / 86
+
+// engine link
+const std::vector<int32_t>& dialogStatesLeft();              // QUORIPC 27 arguments
+const std::vector<std::array<int32_t, 5>>& setsNotified();   // QUORIPC 48 calls
+struct ValueLabel { double value = 0; std::string label; };
+// a variable with its label and value labels (the descriptor's label and
+// value-label fields are filled in)
+void addVariable(const VarDescriptor& d, const std::string& label, const std::vector<ValueLabel>& labels);
+int liveValueLabelBlocks();                                  // QUORDE 25 blocks not freed with 29
+int openDataEditorHandles();                                 // QUORDE 19 handles not closed with 20
+void yearValue(double year, bool ok);                        // QUORDE 27's answer for "year_"
+struct Font { std::string name; uint16_t number = 0; };
+void fonts(int16_t kind, const std::vector<Font>& list);     // QUORGRAF 15
+int liveFontLists();
+void trnbHook2(std::function<int16_t(const std::array<int16_t, 10>&, int32_t proc, int32_t dialog)> fn);
+void trnbHook3(std::function<int16_t(int32_t proc, int32_t control, int32_t event)> fn);
+// QUORTRNB 4: the text is placed in the heap named "DlgSyntax" (the newest one)
+void trnbHook4(std::function<std::optional<std::string>(int16_t type)> fn);
+
+// heaps
+void failHeapCreation(int nth);                              // the nth later QUORHEAP 10 fails
+
+// resources and dialogs
+void setTemplateProvider(std::function<std::optional<std::vector<ControlTemplate>>(int32_t)> provider);
+void refuseDialog(int32_t resourceId);                       // CREATE_RES_DIALOG gives 0 for it
+// programmatic text changes of edits (SET_TITLE, EM_REPLACESEL) reach the
+// dialog as E_CONTROL when on (default off)
+void notifyTextChanges(bool on);
+
+// files
+const std::vector<std::string>& deletedFiles();             // OpenFile deletes and plat_remove
+
+// clock
+void setTicks(uint32_t now, uint32_t step);                  // GetTickCount starts at 1000, step 10
+
+// string lists
+int liveSlists();
+
+// list windows and controls
+void listCapacity(WINDOW win, int32_t lines);                // later adds past it are refused
+int32_t listTopIndex(WINDOW win);
+int32_t listCaret(WINDOW win);
+int listSuspendDepth(WINDOW win);
+struct Selection { int32_t start, end; };
+Selection editSelection(WINDOW win);
+bool visible(WINDOW win);
+int32_t controlId(WINDOW win);
+std::string windowClass(HWND win);
+uint32_t windowStyle(HWND win);
+long appData(WINDOW win);
+std::vector<WINDOW> zOrder();                                // front first
+HWND capture();
+HCURSOR cursor();
+int invalidations(HWND win);                                 // InvalidateRect calls on the window
+void caretPos(POINT p);                                      // GetCaretPos answers this from now on
+
+// simulated acts of the user on a dialog, each an outer event: the event
+// goes to the dialog's handler and then the post queue is pumped
+long dispatch(WINDOW dialog, EVENT ev);
+long click(WINDOW dialog, int32_t controlId);                // buttons; check boxes toggle, radios check
+long typeText(WINDOW dialog, int32_t controlId, const std::string& text);
+long focusControl(WINDOW dialog, int32_t controlId, bool gained);
+long selectLines(WINDOW dialog, int32_t controlId, const std::vector<int32_t>& lines);
+long doubleClick(WINDOW dialog, int32_t controlId, int32_t line);
+long chooseItem(WINDOW dialog, int32_t controlId, int32_t item);  // combo boxes
+long closeBox(WINDOW dialog);
+long activate(WINDOW dialog);
+long systemCommand(WINDOW dialog, uint32_t command);         // a system-menu command (901, 902)
+
+// menus
+std::vector<MenuState> systemMenuItems(HWND win);
+
+// painting
+struct DrawCall {
+  HWND win = 0;
+  std::string op;                  // "MoveTo", "LineTo", "RoundRect", "Polygon", "Rectangle", "FocusRect", "FillRect"
+  std::vector<int32_t> args;       // coordinates as passed
+  int32_t penStyle = 0, penWidth = 0;
+  COLORREF penColor = 0;
+  int brushKind = 0;               // 0 none, 1 solid, 2 pattern, 3 hollow
+  COLORREF brushColor = 0;
+  int32_t rop = 13;
+  COLORREF textColor = 0, bkColor = 0;
+};
+const std::vector<DrawCall>& drawing();
+void clearDrawing();
+int liveGdiObjects();                                        // created and not deleted (stock excluded)
+int openDeviceContexts();
+void textMetrics(int32_t charWidth, int32_t charHeight);     // GetTextExtent: characters x width
+void sysColor(int32_t index, COLORREF color);
+
+// run-time modules
+void missingModule(const std::string& fileName);            // the module's file is absent
+int freedModules();
 
 }  // namespace plat::testing

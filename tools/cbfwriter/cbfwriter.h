@@ -16,6 +16,10 @@
 //   p.command("FREQUENCIES").entry(331, "/VARIABLES=", "", "", "", 4)
 //     .subcommand("/STATISTICS").entry(301, "", "", "MEAN", "", 2);
 //   std::vector<uint8_t> bytes = f.bytes();
+//
+// Blocks follow the map in procedure order.  A Dialog& from Proc::dialog and
+// a Control& from Dialog's adders stay valid while a procedure has at most
+// 64 dialogs and a dialog at most 1,024 controls.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -140,6 +144,7 @@ class File {
   Proc& proc(int32_t index);     // adds (or returns) the procedure with a block
   void present(int32_t index, bool on);            // menu present flag without a block
   void mapOverride(int32_t index, MapEntry e);     // writes this map entry as given
+  int32_t blockOffset(int32_t index) const;        // where bytes() puts that procedure's block; 0 none
   std::vector<uint8_t> bytes() const;
   bool write(const std::string& path) const;
 

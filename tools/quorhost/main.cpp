@@ -1,2 +1,264 @@
-// The host program (placeholder until it is built).
-int main() { return 0; }
+// quorhost: the package's application in stand-in form.  It gives the
+// headless platform its data (string resources, the active file's
+// variables, WIN.INI, engine settings, the frame menu, the definition file's
+// directory), runs a script of package and user acts against the dialog
+// library and prints the transcript of what happened, one line per event.
+//
+//   quorhost [--cbf-dir DIR] [--strings FILE] [--vars FILE] [--win-ini FILE]
+//            [--setting SECTION,ITEM=VALUE | --setting NAME=VALUE]... [SCRIPT | -]
+//
+// Without SCRIPT the built-in sample script runs on the built-in sample.
+// --cbf-dir, --strings and --vars default to the sample's files.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/testing/world.h"
+#include "quordlg/quordlg.h"
+#include "tools/quorhost/inputs.h"
+#include "tools/quorhost/script.h"
+
+#ifndef QUORHOST_SAMPLE_DIR
+#define QUORHOST_SAMPLE_DIR "sample"
+#endif
+
+namespace {
+
+namespace world = plat::testing;
+using quorhost::Command;
+using quorhost::Verb;
+
+constexpr int kBadInput = 2;
+
+const char kUsage[] =
+    "usage: quorhost [--cbf-dir DIR] [--strings FILE] [--vars FILE] [--win-ini FILE]\n"
+    "                [--setting SECTION,ITEM=VALUE | --setting NAME=VALUE]... [SCRIPT | -]\n";
+
+struct Options {
+  std::string cbfDir, strings, vars, winIni;
+  std::vector<quorhost::Setting> settings;
+  std::string script;            // path; "-" standard input; empty: the sample's script
+};
+
+[[noreturn]] void fail(const std::string& what, bool usage = false) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "quorhost: %s\n%s", what.c_str(), usage ? kUsage : "");
+  std::exit(kBadInput);
+}
+
+std::string sampleDir() {
+  const char* env = std::getenv("QUORHOST_SAMPLE_DIR");
+  return env && *env ? env : QUORHOST_SAMPLE_DIR;
+}
+
+Options parseOptions(int argc, char** argv) {
+  Options o;
+  bool scriptGiven = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= argc) fail(a + " needs a value", true);
+      return argv[++i];
+    };
+    if (a == "--cbf-dir") o.cbfDir = value();
+    else if (a == "--strings") o.strings = value();
+    else if (a == "--vars") o.vars = value();
+    else if (a == "--win-ini") o.winIni = value();
+    else if (a == "--setting") {
+      quorhost::Setting s;
+      std::string error;
+      if (!quorhost::parseSetting(value(), &s, &error)) fail(error);
+      o.settings.push_back(std::move(s));
+    } else if (a.size() > 1 && a[0] == '-') {
+      fail("unknown option " + a, true);
+    } else {
+      if (scriptGiven) fail("only one SCRIPT may be given", true);
+      scriptGiven = true;
+      o.script = a;
+    }
+  }
+  const std::string sample = sampleDir();
+  if (o.cbfDir.empty()) o.cbfDir = sample;
+  if (o.strings.empty()) o.strings = sample + "/strings.txt";
+  if (o.vars.empty()) o.vars = sample + "/vars.txt";
+  if (o.script.empty()) o.script = sample + "/sample.qs";
+  return o;
+}
+
+std::string readInput(const std::string& what, const std::string& path) {
+  std::string text;
+  if (!quorhost::readFile(path, &text)) fail(what + " " + path + ": cannot be read");
+  return text;
+}
+
+std::string readScript(const std::string& path) {
+  if (path != "-") return readInput("script", path);
+  std::string text;
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, stdin)) > 0) text.append(buf, n);
+  if (std::ferror(stdin)) fail("the script cannot be read from standard input");
+  return text;
+}
+
+void printLine(const std::string& line) {
+  std::fputs(line.c_str(), stdout);
+  std::fputc('\n', stdout);
+}
+
+// Gives the stand-ins everything the package would have set up before it
+// loads the dialog library.
+void setUpWorld(const Options& o) {
+  world::reset();
+  world::setTranscriptSink(printLine);
+  world::frameMenu(world::defaultFrameMenu());
+
+  std::error_code ec;
+  std::string dir = std::filesystem::absolute(o.cbfDir, ec).string();
+  if (ec) fail("--cbf-dir " + o.cbfDir + ": " + ec.message());
+  if (dir.empty() || dir.back() != '/') dir += '/';
+  world::directories(dir, dir, world::sandbox() + "/TEMP/");
+
+  std::string error;
+  std::vector<quorhost::StringResource> strings;
+  if (!quorhost::parseStrings(readInput("--strings", o.strings), &strings, &error))
+    fail("--strings " + o.strings + ":" + error);
+  for (const auto& s : strings) world::resourceString(s.number, s.text);
+
+  std::vector<quorhost::Variable> vars;
+  if (!quorhost::parseVariables(readInput("--vars", o.vars), &vars, &error)) fail("--vars " + o.vars + ":" + error);
+  for (const auto& v : vars) {
+    if (v.label) world::addVariable(v.descriptor, *v.label, {});
+    else world::addVariable(v.descriptor);
+  }
+
+  if (!o.winIni.empty() && !world::loadWinIni(o.winIni, &error)) fail("--win-ini " + o.winIni + ": " + error);
+
+  for (const auto& s : o.settings) {
+    if (s.named) {
+      world::namedSetting(s.name, *s.number);
+      continue;
+    }
+    world::setting(s.section, s.item, s.text);
+    if (s.number) world::setting(s.section, s.item, *s.number);
+  }
+}
+
+// Runs the script's commands in order.  A modal dialog's nested loop takes
+// its steps from the same script: one step is always queued with the world,
+// and each step runs the next command (queueing the following step first).
+class Runner {
+ public:
+  explicit Runner(std::vector<Command> commands) : commands_(std::move(commands)) {}
+
+  // True when the library was shut down by quit.
+  bool run() {
+    while (next_ < commands_.size() && !quit_) {
+      queueStep();
+      runCommand(commands_[next_++]);
+    }
+    return quit_;
+  }
+
+ private:
+  void queueStep() {
+    if (stepQueued_) return;
+    stepQueued_ = true;
+    world::pushModalStep([this] {
+      stepQueued_ = false;
+      if (next_ >= commands_.size() || quit_) return;
+      queueStep();
+      runCommand(commands_[next_++]);
+    });
+  }
+
+  [[noreturn]] void runtimeError(const Command& c, const std::string& what) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "error %d: %s\n", c.line, what.c_str());
+    // The library may still hold dialogs and images: leave without running
+    // its static clean-up against a world that is being torn down.
+    std::error_code ec;
+    std::filesystem::remove_all(world::sandbox(), ec);
+    std::_Exit(kBadInput);
+  }
+
+  // The dialog the user's acts go to: the frontmost open dialog.
+  WINDOW activeDialog(const Command& c) {
+    std::vector<WINDOW> open = world::openDialogs();
+    if (open.empty()) runtimeError(c, "no dialog is open");
+    for (WINDOW w : world::zOrder())
+      for (WINDOW d : open)
+        if (w == d) return d;
+    return open.back();
+  }
+
+  void runCommand(const Command& c) {
+    switch (c.verb) {
+      case Verb::Init:
+        printLine("init " + std::to_string(_DIALOGFACILINIT()));
+        break;
+      case Verb::Menu: {
+        int32_t r = _BSTATSDIALOG(c.id);
+        printLine("menu " + std::to_string(c.id) + " " + std::to_string(r));
+        break;
+      }
+      case Verb::Click: world::click(activeDialog(c), c.id); break;
+      case Verb::Type: world::typeText(activeDialog(c), c.id, c.text); break;
+      case Verb::Focus: world::focusControl(activeDialog(c), c.id, true); break;
+      case Verb::Select: world::selectLines(activeDialog(c), c.id, c.indices); break;
+      case Verb::DblClick: world::doubleClick(activeDialog(c), c.id, c.indices[0]); break;
+      case Verb::Choose: world::chooseItem(activeDialog(c), c.id, c.indices[0]); break;
+      case Verb::CloseBox: world::closeBox(activeDialog(c)); break;
+      case Verb::Activate: {
+        WINDOW d = world::dialogWindow(c.id);
+        if (!d) runtimeError(c, "dialog " + std::to_string(c.id) + " is not open");
+        world::activate(d);
+        break;
+      }
+      case Verb::Answer: world::queueAnswer(int16_t(c.id)); break;
+      case Verb::Show: runtimeError(c, "not available yet");
+      case Verb::Menus:
+        for (const world::MenuState& m : world::menuItems())
+          printLine("menuitem " + std::to_string(m.id) + (m.grayed ? " grayed" : " enabled"));
+        break;
+      case Verb::Quit:
+        _VDIALOGCLOSE();
+        quit_ = true;
+        break;
+    }
+    std::fflush(stdout);
+  }
+
+  std::vector<Command> commands_;
+  size_t next_ = 0;
+  bool stepQueued_ = false;
+  bool quit_ = false;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o = parseOptions(argc, argv);
+
+  std::vector<Command> commands;
+  quorhost::ScriptError error;
+  if (!quorhost::parseScript(readScript(o.script), &commands, &error)) {
+    std::fprintf(stderr, "error %d: %s\n", error.line, error.what.c_str());
+    return kBadInput;
+  }
+
+  setUpWorld(o);
+  Runner runner(std::move(commands));
+  bool shutDown = runner.run();
+  std::fflush(stdout);
+  if (!shutDown) {
+    // Without quit the library still holds its state; see runtimeError.
+    std::error_code ec;
+    std::filesystem::remove_all(world::sandbox(), ec);
+    std::_Exit(0);
+  }
+  return 0;
+}

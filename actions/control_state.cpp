@@ -1,0 +1,387 @@
+// Control-state actions: check boxes, radio groups, enabling and disabling
+// with brackets, arrow direction, edit focus, drop-down selection, copying a
+// control's data and dialog titles.
+//
+// Raising an event runs other op lists before the action goes on, and those
+// may change or even unload the procedure: after every raise the records are
+// looked up again by index, and the action ends when the image went away.
+#include <string>
+
+#include "platform/quormgr.h"
+#include "platform/quorxvtw.h"
+#include "quordlg/control_helpers.h"
+#include "quordlg/control_state.h"
+#include "quordlg/control_support.h"
+#include "quordlg/engine.h"
+#include "quordlg/interpreter.h"
+#include "quordlg/value_copies.h"
+
+namespace {
+
+void notFound(int32_t id) { QUORMGR_36(1068, 0, 0, id); }
+void internalError(const char* code) { QUORMGR_36(3346, 0, 0, code); }
+
+OpWords idWords(int32_t id) { return OpWords::fromParams({id, 0, 0, 0, 0}); }
+
+ProcImage* imageOf(int32_t p) {
+  if (p < 0 || p >= kProcCount) return nullptr;
+  return _PROCEDUREVECTOR[p].image.get();
+}
+
+// A control of a procedure found by id: its vector index and the image's
+// generation at the look-up, to tell whether the image is still the same.
+struct Ctl {
+  int32_t proc = -1;
+  int32_t vi = -1;
+  uint64_t generation = 0;
+
+  bool alive() const {
+    const ProcImage* img = imageOf(proc);
+    return img != nullptr && img->generation == generation && size_t(vi) < img->vectors.size();
+  }
+  ControlVector& vec() const { return _PROCEDUREVECTOR[proc].image->vectors[size_t(vi)]; }
+  ValueRecord* cur() const { return alive() ? _CURRENTVALUERECORD(proc, vi) : nullptr; }
+  ValueRecord* working() const {
+    ProcRecord& rec = _PROCEDUREVECTOR[proc];
+    if (!alive() || !rec.working || size_t(vi) >= rec.working->rec.size()) return nullptr;
+    return &rec.working->rec[size_t(vi)];
+  }
+  ValueRecord* kept() const {
+    ProcRecord& rec = _PROCEDUREVECTOR[proc];
+    if (!alive() || !rec.kept || size_t(vi) >= rec.kept->rec.size()) return nullptr;
+    return &rec.kept->rec[size_t(vi)];
+  }
+  bool inUse() const { return alive() && vec().workingInUse != 0 && working() != nullptr; }
+};
+
+// Finds the live copy of a control; alert 1068 with the id when asked.
+bool lookUp(int32_t p, int32_t id, Ctl& c, bool alert) {
+  const ProcImage* img = imageOf(p);
+  const int32_t vi = img != nullptr ? _LGETCTLINDEXINPROCVEC(p, id) : -1;
+  if (vi < 0 || size_t(vi) >= img->vectors.size() || _CURRENTVALUERECORD(p, vi) == nullptr) {
+    if (alert) notFound(id);
+    return false;
+  }
+  c.proc = p;
+  c.vi = vi;
+  c.generation = img->generation;
+  return true;
+}
+
+// The window of the dialog whose vectors include index vi; 0 when closed.
+WINDOW holdingDialogWindow(int32_t p, int32_t vi) {
+  const ProcImage* img = imageOf(p);
+  if (img == nullptr) return 0;
+  for (const DialogRecord& d : img->dialogs)
+    if (vi >= d.firstVector && int64_t(vi) < int64_t(d.firstVector) + d.controlCount) return d.window;
+  return 0;
+}
+
+// The layer copies of the control at vi: the run of consecutive vectors
+// with its id, [first, last).
+void layerRun(const ProcImage& img, int32_t vi, size_t& first, size_t& last) {
+  const int32_t id = img.vectors[size_t(vi)].id;
+  first = size_t(vi);
+  while (first > 0 && img.vectors[first - 1].id == id) --first;
+  last = size_t(vi) + 1;
+  while (last < img.vectors.size() && img.vectors[last].id == id) ++last;
+}
+
+void enableWindowOf(const Ctl& c, int32_t id, int16_t on) {
+  if (!c.inUse()) return;
+  if (const WINDOW win = _GETCTLWINDOW(c.proc, id)) ENABLE_WINDOW(win, on);
+}
+
+void setCheck(const OpWords& w, int32_t p, int16_t on) {
+  const int32_t id = w.pp(1);
+  Ctl c;
+  if (!lookUp(p, id, c, true)) return;
+  if (c.inUse())
+    if (const WINDOW win = _GETCTLWINDOW(p, id)) WIN_CHECK_BOX(win, on);
+  c.cur()->value = on;
+  _EXECUTEOPCODES(id, p, on ? 4 : 5);
+}
+
+}  // namespace
+
+extern "C" {
+
+void _CHECKCHECKBOX(const OpWords& w, int32_t p) { setCheck(w, p, 1); }
+void _CLEARCHECKBOX(const OpWords& w, int32_t p) { setCheck(w, p, 0); }
+
+void _CHECKRADIO(const OpWords& w, int32_t p) {
+  const int32_t id = w.pp(1);
+  Ctl c;
+  if (!lookUp(p, id, c, true)) return;
+  // the group's extent, in the 16-bit arithmetic of the ids
+  const int16_t id16 = int16_t(id);
+  const int16_t first = int16_t(id16 - c.vec().radioBefore());
+  const int16_t last = int16_t(id16 + c.vec().radioAfter());
+  if (c.cur()->enabled == 0) return;
+
+  // the other members: id - 1 down to the first, then id + 1 up to the last
+  std::vector<int32_t> members;
+  for (int32_t m = int32_t(id16) - 1; m >= first; --m) members.push_back(m);
+  for (int32_t m = int32_t(id16) + 1; m <= last; ++m) members.push_back(m);
+
+  if (c.inUse()) {
+    const WINDOW win = _GETCTLWINDOW(p, id);
+    const WINDOW dlg = holdingDialogWindow(p, c.vi);
+    if (win != 0 && dlg != 0) QUORMGR_41(dlg, id16, first, last);
+    c.working()->value = 1;
+    for (int32_t m : members) {
+      Ctl mc;
+      if (!lookUp(p, m, mc, false)) continue;
+      ValueRecord* mw = mc.working();
+      if (mw == nullptr || mw->value == 0) continue;
+      // its event 5 runs while it still reads 1
+      _EXECUTEOPCODES(m, p, 5);
+      if (!mc.alive()) return;
+      if ((mw = mc.working()) != nullptr) mw->value = 0;
+    }
+  } else {
+    c.kept()->value = 1;
+    int32_t found = 0;
+    for (int32_t m : members) {
+      Ctl mc;
+      if (!lookUp(p, m, mc, false)) continue;
+      ValueRecord* mk = mc.kept();
+      if (mk->value != 0) found = m;
+      mk->value = 0;
+    }
+    if (found != 0) {
+      _EXECUTEOPCODES(found, p, 5);
+      if (!c.alive()) return;
+    }
+  }
+  _EXECUTEOPCODES(id, p, 4);
+}
+
+void _SETBUTTONDIRECTION(const OpWords& w, int32_t p) {
+  const int32_t id = w.pp(1);
+  Ctl c;
+  if (!lookUp(p, id, c, false)) return;
+  const bool left = w.pp(3) != 0;
+  if (c.inUse()) {
+    c.working()->value = left ? 2 : 1;
+    // the dialog that holds the button, which need not be the current one
+    if (const WINDOW dlg = holdingDialogWindow(p, c.vi))
+      _DLGSETARROWBUTTONDIRECTION(dlg, int16_t(id), left ? 0 : 1);
+  } else {
+    c.kept()->value = left ? 2 : 1;
+  }
+}
+
+void _SETFOCUSTOEDIT(const OpWords& w, int32_t p) {
+  const int32_t id = w.pp(1);
+  Ctl c;
+  if (!lookUp(p, id, c, true)) return;
+  if (c.vec().kind != Kind::Edit || !c.inUse() || c.working()->enabled == 0) return;
+  if (const WINDOW win = _GETCTLWINDOW(p, id)) WIN_SELECT_ITEM_TEXT(win, 0, 32767);
+  c.working()->value = 1;
+  _PROCEDUREVECTOR[p].pendingEdit = -id;
+}
+
+void _ENABLECTL(const OpWords& w, int32_t p) {
+  int32_t id = w.pp(1);
+  const bool closes = id < 0;
+  if (closes) id = -id;
+  int16_t pass = 1;
+  for (int n : {3, 5, 7, 9}) {
+    const int32_t guard = w.pp(n);
+    if (guard != 0 && pass == 1) pass = _EVALENABLERULE(guard, p);
+  }
+  Ctl c;
+  if (!lookUp(p, id, c, true)) return;
+
+  // The closing call decides from what the calls inside the bracket asked
+  // for; it records no request of its own.
+  if (pass == 1 && !closes) {
+    ValueRecord* v = c.cur();
+    if (v->bracket & 2) {
+      v->bracket = 3;
+    } else if (v->enabled == 0) {
+      enableWindowOf(c, id, 1);
+      v->enabled = 1;
+    }
+    if (c.vec().kind == Kind::DropDown) {
+      const int16_t members = c.vec().dropCount();
+      for (int32_t j = 1; j <= members; ++j) {
+        _ENABLECTL(idWords(id + j), p);
+        if (!c.alive()) return;
+      }
+    }
+  }
+  if (closes) {
+    ValueRecord* v = c.cur();
+    if ((v->bracket & 1) == 0) {
+      v->bracket = 0;
+      _DISABLECTL(idWords(id), p);
+      if (!c.alive()) return;
+    } else if (v->enabled == 0) {
+      enableWindowOf(c, id, 1);
+      v->enabled = 1;
+    }
+    if ((v = c.cur()) != nullptr) v->bracket = 0;
+  }
+}
+
+void _DISABLECTL(const OpWords& w, int32_t p) {
+  int32_t id = w.pp(1);
+  // the focus leaves the control first (a bracket's negative id has no window)
+  if (id > 0)
+    if (const WINDOW win = _GETCTLWINDOW(p, id)) _FOCUSNEXTCONTROL(win);
+  const bool opens = id < 0;
+  if (opens) id = -id;
+  Ctl c;
+  if (!lookUp(p, id, c, true)) return;
+
+  if (opens) {
+    c.cur()->bracket = 2;
+  } else {
+    if (w.pp(3) != 0) {
+      // every layer copy whose working copy is in use
+      ProcImage& img = *_PROCEDUREVECTOR[p].image;
+      ProcRecord& rec = _PROCEDUREVECTOR[p];
+      size_t first = 0, last = 0;
+      layerRun(img, c.vi, first, last);
+      for (size_t j = first; j < last; ++j) {
+        if (img.vectors[j].workingInUse == 0 || !rec.working || j >= rec.working->rec.size()) continue;
+        ValueRecord& r = rec.working->rec[j];
+        if (r.enabled == 0) continue;
+        if (const WINDOW win = _GETCTLWINDOW(p, id)) ENABLE_WINDOW(win, 0);
+        r.enabled = 0;
+      }
+    }
+    ValueRecord* v = c.cur();
+    if (v->enabled != 0) {
+      enableWindowOf(c, id, 0);
+      v->enabled = 0;
+    }
+  }
+  if (c.vec().kind == Kind::DropDown) {
+    // members get positive ids: they are disabled at once, also when the
+    // call opened a bracket on the drop-down
+    const int16_t members = c.vec().dropCount();
+    for (int32_t j = 1; j <= members; ++j) {
+      OpWords mw = w;
+      const OpWords idw = idWords(id + j);
+      mw.w[0] = idw.w[0];
+      mw.w[1] = idw.w[1];
+      _DISABLECTL(mw, p);
+      if (!c.alive()) return;
+    }
+  }
+}
+
+void _SETDLGTITLE(const OpWords& w, int32_t p) {
+  char title[81] = {};
+  if (GET_RES_STR(int32_t(w.p(3)), title, 80) == nullptr) {
+    internalError("MSC015");
+    return;
+  }
+  if (const WINDOW dlg = _GETDIALOGWINDOW(p, w.pp(1))) SET_TITLE(dlg, title);
+}
+
+void _COPYCTLDATA(const OpWords& w, int32_t) {
+  const int32_t sp = w.pp(1), sid = w.pp(3), tp = w.pp(5), tid = w.pp(7);
+  Ctl s, t;
+  if (!lookUp(sp, sid, s, true)) return;
+  if (!lookUp(tp, tid, t, true)) return;
+  ControlVector& sv = s.vec();
+  ControlVector& tv = t.vec();
+
+  // The vector fields and the enabled flag.  A layer state is copied only
+  // between unlayered controls: a layered copy's state is its layer number.
+  {
+    size_t f = 0, l = 0, f2 = 0, l2 = 0;
+    layerRun(*_PROCEDUREVECTOR[sp].image, s.vi, f, l);
+    layerRun(*_PROCEDUREVECTOR[tp].image, t.vi, f2, l2);
+    if (l - f == 1 && l2 - f2 == 1) tv.layer = sv.layer;
+  }
+  tv.enableRule = sv.enableRule;
+  tv.extra10 = sv.extra10;
+  tv.extra11 = sv.extra11;
+  ValueRecord* sr = s.cur();
+  ValueRecord* tr = t.cur();
+  tr->enabled = sr->enabled;
+  if (sv.kind != tv.kind) {
+    // records of different kinds hold different fields: nothing more fits
+    internalError("MSC010");
+    return;
+  }
+
+  // the target's window lies in the target's own procedure
+  const bool show = t.inUse() && tr->enabled != 0;
+  const WINDOW win = show ? _GETCTLWINDOW(tp, tid) : 0;
+  switch (sv.kind) {
+    case Kind::Push:
+    case Kind::Check:
+    case Kind::Radio:
+      tr->value = sr->value;
+      break;
+    case Kind::Edit:
+    case Kind::Static:
+      if (sv.kind == Kind::Edit) tr->value = sr->value;
+      if (tv.lengthWord < sv.lengthWord) {
+        internalError(sv.kind == Kind::Edit ? "MSC011" : "MSC012");
+        return;
+      }
+      tr->text.assign(sr->text.s);
+      if (win != 0) SET_TITLE(win, tr->text.s.c_str());
+      break;
+    case Kind::SList:
+    case Kind::VList: {
+      tr->value = sr->value;
+      tr->selCount = sr->selCount;
+      tr->selIndex = sr->selIndex;
+      const SLIST copy = sv.kind == Kind::SList ? _COPYSLIST(sr->list.get()) : _COPYVLSLIST(sr->list.get());
+      if (copy == 0 && sr->list) {
+        QUORMGR_31();  // the target keeps its own list
+        return;
+      }
+      tr->list.reset(copy);
+      if (win == 0) break;
+      WIN_LIST_SUSPEND(win);
+      WIN_LIST_CLEAR(win);
+      if (sv.kind == Kind::SList) {
+        if (tr->list && WIN_LIST_ADD_SLIST(win, -1, tr->list.get()) == 0) QUORMGR_38(5078, 0, 0);
+      } else {
+        _QUORFILLLBOX(int16_t(tid), tr->list.get(), tp);
+      }
+      WIN_LIST_RESUME(win);
+      break;
+    }
+    case Kind::DropDown:
+      internalError("MSC013");
+      break;
+  }
+}
+
+void _SELECTDROPDOWNITEM(const OpWords& w, int32_t p) {
+  const int32_t id = w.pp(1);
+  int32_t index = w.pp(3);
+  Ctl c;
+  if (!lookUp(p, id, c, false)) return;
+  const int32_t members = c.vec().dropCount();
+  if (!(index < members)) {
+    internalError("MSC014");
+    return;
+  }
+  const WINDOW dlg = c.inUse() ? _GETDIALOGWINDOW(p, w.pp(5)) : 0;
+  if (dlg != 0 && index < 0) index = _DLG_DROPDOWN_GET_SEL_INDEX(dlg, int16_t(id));
+  // no selection to go by: the item already chosen stays; none at all, no change
+  if (index < 0) index = c.cur()->value;
+  if (index < 0 || index >= members) return;
+  if (dlg != 0) _DLG_DROPDOWN_SET_SEL(dlg, int16_t(id), int16_t(index));
+  c.cur()->value = int16_t(index);
+  _CHECKRADIO(idWords(id + index + 1), p);
+}
+
+void _TRIGGERCTLBRACKET(const OpWords&, int32_t) {}
+
+void _DISABLEINSHUTDOWN(const OpWords& w, int32_t p) {
+  if (QUORMGR_71() != 0) _DISABLECTL(idWords(w.pp(1)), p);
+}
+
+}  // extern "C"

@@ -1,0 +1,142 @@
+// The op interpreter: finds the op list of a control's event, brackets its
+// run for the engine link and calls each op's bound routine in order.
+#include <array>
+#include <cstddef>
+
+#include "platform/quoripc.h"
+#include "platform/quortrnb.h"
+#include "quordlg/engine.h"
+#include "quordlg/interpreter.h"
+
+namespace {
+
+// Runs under way, per procedure and in all; a run whose procedure count
+// drops back to 0 was the outermost one of that procedure.
+std::array<int, kProcCount> g_procDepth{};
+int g_totalDepth = 0;
+
+// Tells the engine link that an op list runs: 65 at the start, 66 at the end,
+// also when a routine throws.
+class EngineBracket {
+ public:
+  explicit EngineBracket(bool on) : on_(on) {
+    if (on_) QUORIPC_65();
+  }
+  ~EngineBracket() {
+    if (on_) QUORIPC_66();
+  }
+  EngineBracket(const EngineBracket&) = delete;
+  EngineBracket& operator=(const EngineBracket&) = delete;
+
+ private:
+  bool on_;
+};
+
+// Counts a run in; when the outermost run of a procedure ends, any enable
+// bracket its lists left open (a list stopped between open and close) is
+// closed, so that later enables of that control are not swallowed.
+class RunDepth {
+ public:
+  explicit RunDepth(int32_t p) : p_(p) {
+    ++g_procDepth[size_t(p_)];
+    ++g_totalDepth;
+  }
+  ~RunDepth() {
+    --g_totalDepth;
+    if (--g_procDepth[size_t(p_)] != 0) return;
+    ProcRecord& rec = _PROCEDUREVECTOR[p_];
+    for (ValuePool* pool : {rec.kept.get(), rec.working.get()})
+      if (pool != nullptr)
+        for (ValueRecord& r : pool->rec) r.bracket = 0;
+  }
+  RunDepth(const RunDepth&) = delete;
+  RunDepth& operator=(const RunDepth&) = delete;
+
+ private:
+  int32_t p_;
+};
+
+// First event number of a control's six slots; 0 for a kind without ops.
+int32_t eventBase(Kind k) {
+  switch (k) {
+    case Kind::Push: return 1;
+    case Kind::Check:
+    case Kind::Radio: return 4;
+    case Kind::SList:
+    case Kind::VList: return 6;
+    case Kind::Edit:
+    case Kind::Static: return 12;
+    default: return 0;
+  }
+}
+
+bool isAdvProc(int32_t p) { return p == 28 || p == 29 || p == 30 || p == 38 || p == 181; }
+
+}  // namespace
+
+extern "C" {
+
+// The module bridges proper are built with the run-time module routines and
+// replace this one; until they are linked, the module counts as missing.
+__attribute__((weak)) int16_t _ICALLADVSTATSLIB(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {
+  return 1;
+}
+
+int16_t _ADVOPHOOK(int32_t proc, int32_t controlId, int32_t event) {
+  if (!isAdvProc(proc)) return 0;
+  _ICALLADVSTATSLIB(proc, controlId, event, 0, 0, 0);
+  return 1;
+}
+
+int16_t _ADVREORDERHOOK(int32_t proc, int32_t listId, int32_t direction) {
+  if (proc != 181) return 0;
+  _ICALLADVSTATSLIB(181, listId, direction, 0, 0, 0);
+  return 1;
+}
+
+void _EXECUTEOPCODES(int32_t controlId, int32_t proc, int32_t event) { _RUNCTLEVENTOPS(proc, controlId, event); }
+
+void _RUNCTLEVENTOPS(int32_t proc, int32_t controlId, int32_t event) {
+  if (proc < 0 || proc >= kProcCount) return;
+  if (_ADVOPHOOK(proc, controlId, event)) return;
+  if (QUORTRNB_3(proc, controlId, event) != 0) return;
+
+  ProcRecord& rec = _PROCEDUREVECTOR[proc];
+  if (!rec.image) return;
+  const ProcImage& img = *rec.image;
+  OpListRef list;
+  if (event == -1) {
+    list = OpListRef{0, img.defaultOps};
+  } else {
+    const int32_t vi = _LGETCTLINDEXINPROCVEC(proc, controlId);
+    if (vi < 0 || size_t(vi) >= img.vectors.size()) return;
+    const ControlVector& v = img.vectors[size_t(vi)];
+    const int32_t base = eventBase(v.kind);
+    if (base == 0) return;
+    const int32_t slot = event - base;
+    if (slot < 0 || slot > 5) return;
+    list = v.slots[size_t(slot)];
+  }
+  if (list.count <= 0 || list.first < 0) return;
+
+  if (g_totalDepth >= kMaxOpRunDepth) {
+    // a cycle of events in the definition: end the whole chain here
+    rec.stop = 1;
+    return;
+  }
+  RunDepth depth(proc);
+  EngineBracket bracket(!(event >= 12 && event <= 14));
+  // The run holds indexes, never references into the image: an op may unload
+  // or reload the procedure, which the generation tells.
+  const uint64_t generation = img.generation;
+  for (int32_t k = 0; k < list.count; ++k) {
+    if (!rec.image || rec.image->generation != generation) break;
+    const size_t at = size_t(list.first) + size_t(k);
+    if (at >= rec.image->ops.size()) break;
+    const OpRecord op = rec.image->ops[at];
+    if (op.fn != nullptr) op.fn(op.words(), proc);
+    if (rec.stop != 0) break;
+  }
+}
+
+}  // extern "C"

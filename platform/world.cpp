@@ -1,0 +1,230 @@
+// The one world behind every stand-in module: construction, the transcript,
+// window bookkeeping and the chunked line sequence of list windows.
+#include "platform/world_state.h"
+#include "platform/quormgr.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <unistd.h>
+
+int16_t QUORMGR_DATA_33 = 0;
+const char* QUORMGR_DATA_65 = nullptr;
+int16_t QUORMGR_DATA_66 = 0;
+HWND QUORMGR_DATA_70 = 0;
+
+namespace plat::detail {
+
+namespace {
+std::unique_ptr<World>& slot() {
+  static std::unique_ptr<World> world;
+  return world;
+}
+}  // namespace
+
+World& w() {
+  auto& s = slot();
+  if (!s) s = std::make_unique<World>();
+  return *s;
+}
+
+void resetWorld() {
+  auto& s = slot();
+  s.reset();
+  s = std::make_unique<World>();
+}
+
+World::World() {
+  char pattern[] = "/tmp/quorplat-XXXXXX";
+  if (char* dir = mkdtemp(pattern)) sandbox = dir;
+  else sandbox = "/tmp";
+  std::error_code ec;
+  std::filesystem::create_directories(sandbox + "/TEMP", ec);
+
+  frame = newWindow("frame", 0);
+  anyWin(frame)->text = frameCaption;
+  anyWin(frame)->rect = {0, 0, 1024, 768};
+  mdiClient = newWindow("mdiclient", frame);
+  anyWin(mdiClient)->rect = {0, 40, 1024, 740};
+  anyWin(frame)->menu = nextMenu++;
+  menus[anyWin(frame)->menu] = Menu{};
+
+  // stock objects
+  auto stock = [&](int32_t which, GdiObject o) {
+    o.stock = true;
+    gdi[HGDIOBJ(10 + which)] = o;
+  };
+  stock(WHITE_BRUSH, {2, 0, 0, 0xFFFFFF, 0, {}, true});
+  stock(LTGRAY_BRUSH, {2, 0, 0, 0xC0C0C0, 0, {}, true});
+  stock(GRAY_BRUSH, {2, 0, 0, 0x808080, 0, {}, true});
+  stock(DKGRAY_BRUSH, {2, 0, 0, 0x404040, 0, {}, true});
+  stock(BLACK_BRUSH, {2, 0, 0, 0x000000, 0, {}, true});
+  stock(NULL_BRUSH, {2, 5, 0, 0, 0, {}, true});
+  stock(WHITE_PEN, {1, PS_SOLID, 1, 0xFFFFFF, 0, {}, true});
+  stock(BLACK_PEN, {1, PS_SOLID, 1, 0x000000, 0, {}, true});
+  stock(NULL_PEN, {1, PS_NULL, 0, 0, 0, {}, true});
+  stock(SYSTEM_FONT, {4, 0, 0, 0, 0, {}, true});
+  sysColors = {{COLOR_WINDOW, 0xFFFFFF},  {COLOR_WINDOWFRAME, 0x000000}, {COLOR_WINDOWTEXT, 0x000000},
+               {COLOR_BTNFACE, 0xC0C0C0}, {COLOR_BTNSHADOW, 0x808080},   {COLOR_GRAYTEXT, 0x808080},
+               {COLOR_BTNTEXT, 0x000000}, {COLOR_BTNHIGHLIGHT, 0xFFFFFF}};
+
+  QUORMGR_DATA_33 = 0;
+  QUORMGR_DATA_65 = varSetsPath.c_str();
+  QUORMGR_DATA_66 = 0;
+  QUORMGR_DATA_70 = frame;
+}
+
+World::~World() {
+  for (auto& [fd, host] : files) ::close(host);
+  for (auto& [p, b] : blocks) std::free(p);
+  for (VarDescriptor* d : descriptorCopies) delete d;
+  for (ValueLabelBlock* b : labelBlocks) { delete[] b->entries; delete b; }
+  for (FontListNode* f : fontLists) {
+    while (f) { FontListNode* n = f->next; delete f; f = n; }
+  }
+  if (sandbox.rfind("/tmp/quorplat-", 0) == 0) {
+    std::error_code ec;
+    std::filesystem::remove_all(sandbox, ec);
+  }
+  if (QUORMGR_DATA_65 == varSetsPath.c_str()) QUORMGR_DATA_65 = nullptr;
+}
+
+void World::line(const std::string& text) {
+  transcript.push_back(text);
+  if (sink) sink(text);
+}
+
+void World::error(const std::string& text) {
+  errors.push_back(text);
+  line("error " + text);
+}
+
+Window* World::win(HWND id) {
+  auto it = windows.find(id);
+  if (it == windows.end() || it->second->dead) return nullptr;
+  return it->second.get();
+}
+
+Window* World::anyWin(HWND id) {
+  auto it = windows.find(id);
+  return it == windows.end() ? nullptr : it->second.get();
+}
+
+HWND World::newWindow(const std::string& cls, HWND parent) {
+  auto win = std::make_unique<Window>();
+  win->id = nextWindow++;
+  win->cls = cls;
+  win->parent = parent;
+  HWND id = win->id;
+  windows[id] = std::move(win);
+  if (Window* p = anyWin(parent)) p->children.push_back(id);
+  return id;
+}
+
+void World::reap() {
+  if (dispatchDepth > 0) return;
+  for (auto it = windows.begin(); it != windows.end();) {
+    if (it->second->dead) {
+      if (Window* p = win(it->second->parent)) {
+        auto& c = p->children;
+        c.erase(std::remove(c.begin(), c.end(), it->first), c.end());
+      }
+      it = windows.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+DispatchScope::DispatchScope() { ++w().dispatchDepth; }
+DispatchScope::~DispatchScope() {
+  World& world = w();
+  if (--world.dispatchDepth == 0) world.reap();
+}
+
+std::string upper(std::string s) {
+  for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+std::string lower(std::string s) {
+  for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+void copyCut(char* dest, int64_t size, const std::string& text) {
+  if (!dest || size <= 0) return;
+  size_t n = std::min<size_t>(text.size(), size_t(size - 1));
+  std::memcpy(dest, text.data(), n);
+  dest[n] = '\0';
+}
+
+// ---- LineSeq --------------------------------------------------------------------------------
+namespace {
+constexpr size_t kChunk = 128;
+}
+
+size_t LineSeq::locate(size_t i, size_t* offset) {
+  // Start from the chunk used last: walking the lines in order costs a step
+  // per chunk, not a walk from the front for every line.
+  size_t c = cacheChunk_, start = cacheStart_;
+  if (c >= chunks_.size()) { c = 0; start = 0; }
+  while (c > 0 && i < start) {
+    --c;
+    start -= chunks_[c].size();
+  }
+  while (c < chunks_.size() && i >= start + chunks_[c].size()) {
+    start += chunks_[c].size();
+    ++c;
+  }
+  cacheChunk_ = c;
+  cacheStart_ = start;
+  *offset = i - start;
+  return c;
+}
+
+Line& LineSeq::at(size_t i) {
+  size_t off = 0;
+  size_t c = locate(i, &off);
+  return chunks_[c][off];
+}
+
+void LineSeq::insert(size_t i, Line line) {
+  if (i > size_) i = size_;
+  if (chunks_.empty()) chunks_.emplace_back();
+  size_t c, off;
+  if (i == size_) {
+    c = chunks_.size() - 1;
+    off = chunks_[c].size();
+    cacheChunk_ = c;
+    cacheStart_ = size_ - off;
+  } else {
+    c = locate(i, &off);
+  }
+  auto& chunk = chunks_[c];
+  chunk.insert(chunk.begin() + long(off), std::move(line));
+  ++size_;
+  if (chunk.size() > 2 * kChunk) {
+    std::vector<Line> tail(std::make_move_iterator(chunk.begin() + long(kChunk)),
+                           std::make_move_iterator(chunk.end()));
+    chunk.resize(kChunk);
+    chunks_.insert(chunks_.begin() + long(c) + 1, std::move(tail));
+  }
+}
+
+void LineSeq::erase(size_t i) {
+  if (i >= size_) return;
+  size_t off = 0;
+  size_t c = locate(i, &off);
+  auto& chunk = chunks_[c];
+  chunk.erase(chunk.begin() + long(off));
+  --size_;
+  if (chunk.empty() && chunks_.size() > 1) {
+    chunks_.erase(chunks_.begin() + long(c));
+    cacheChunk_ = 0;
+    cacheStart_ = 0;
+  }
+}
+
+}  // namespace plat::detail

@@ -1,0 +1,351 @@
+// Inner state of the headless platform.  Only the stand-in modules and the
+// testing side include this header; the library never does.
+#pragma once
+#include "platform/quoripc.h"
+#include "platform/quorde.h"
+#include "platform/quorgraf.h"
+#include "platform/quorxvtw.h"
+#include "platform/testing/world.h"
+#include "platform/types.h"
+#include "platform/win16.h"
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace plat::detail {
+
+// ---- heap module --------------------------------------------------------------------
+struct Block {
+  HEAP heap = 0;       // 0: a plain block (QUORHEAP 2 or XVT_RMALLOC)
+  size_t size = 0;
+  std::string tag;
+  int kind = 0;        // 2 QUORHEAP 2, 7 QUORHEAP 7, 100 XVT_RMALLOC
+};
+struct Heap {
+  std::string name;
+  std::unordered_set<void*> blocks;
+};
+
+// ---- string lists ---------------------------------------------------------------------
+struct SlistNode {
+  SLIST list = 0;
+  SLIST_ELT prev = 0, next = 0;
+  std::string text;
+  SLIST_DATA data = 0;
+  std::multimap<std::string, SLIST_ELT>::iterator sortPos;
+  bool inSortIndex = false;
+};
+struct Slist {
+  SLIST_ELT head = 0, tail = 0;
+  int32_t count = 0;
+  std::vector<SLIST_ELT> byIndex;   // position cache, valid while indexValid
+  bool indexValid = true;
+  bool sortIndexed = false;         // sortIndex is kept from the first sorted add on
+  std::multimap<std::string, SLIST_ELT> sortIndex;
+};
+
+// ---- list lines of list boxes, combo boxes and toolkit list windows -----------------------
+// A sequence in chunks, so inserting or deleting in the middle of 100,000
+// lines costs a chunk, not the whole list.
+struct Line {
+  std::string text;
+  bool selected = false;
+  intptr_t data = 0;
+};
+class LineSeq {
+ public:
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  Line& at(size_t i);
+  const Line& at(size_t i) const { return const_cast<LineSeq*>(this)->at(i); }
+  void insert(size_t i, Line line);
+  void push_back(Line line) { insert(size_, std::move(line)); }
+  void erase(size_t i);
+  void clear() { chunks_.clear(); size_ = 0; cacheChunk_ = 0; cacheStart_ = 0; }
+  template <class F> void forEach(F f) {
+    size_t i = 0;
+    for (auto& c : chunks_) for (auto& l : c) f(i++, l);
+  }
+ private:
+  size_t locate(size_t i, size_t* offset);
+  std::vector<std::vector<Line>> chunks_;
+  size_t size_ = 0;
+  size_t cacheChunk_ = 0, cacheStart_ = 0;
+};
+
+// ---- windows ----------------------------------------------------------------------------
+struct Window {
+  HWND id = 0;
+  std::string cls;               // "dialog", "BUTTON", "EDIT", "LISTBOX", "COMBOBOX", "STATIC", "frame",
+                                 // "mdiclient", "host", or a registered class name
+  CtlClass ctlClass = CtlClass::None;
+  int32_t ctlId = 0;
+  HWND parent = 0;
+  std::vector<HWND> children;    // creation order = sibling order
+  std::string text;
+  bool enabled = true, visible = true, dead = false, closing = false;
+  RECT rect;                     // relative to the parent
+  uint32_t style = 0;
+  std::vector<uint8_t> extra;    // window extra bytes
+  WNDPROC proc = nullptr;
+  HMENU menu = 0, sysMenu = 0;
+  HINSTANCE instance = 0;
+  // buttons
+  int16_t check = 0;
+  // edits
+  int32_t selStart = 0, selEnd = 0, limit = 0;
+  // list boxes, combo boxes
+  LineSeq lines;
+  int32_t selCount = 0;
+  int32_t curSel = -1;           // single-selection lists and combo boxes
+  int32_t topIndex = 0, caret = 0, suspend = 0;
+  std::optional<int32_t> capacity;
+  bool redraw = true;
+  int invalidated = 0;           // InvalidateRect calls
+  bool dirty = false;            // waits for a paint
+  // toolkit dialog
+  bool isDialog = false, modal = false;
+  int32_t resourceId = 0;
+  EVENT_HANDLER handler = nullptr;
+  long appData = 0;
+  HGDIOBJ font = 0;
+};
+
+// ---- menus ---------------------------------------------------------------------------------
+struct MenuEntry {
+  uint32_t id = 0;
+  std::string text;
+  bool separator = false;
+  uint16_t state = 0;            // MF_GRAYED | MF_DISABLED
+  HMENU popup = 0;
+};
+struct Menu { std::vector<MenuEntry> items; };
+
+// ---- painting ---------------------------------------------------------------------------------
+struct GdiObject {
+  int kind = 0;                  // 1 pen, 2 brush, 3 bitmap, 4 font
+  int32_t style = 0, width = 0;
+  COLORREF color = 0;
+  HGDIOBJ bitmap = 0;            // pattern brushes
+  std::vector<uint8_t> bits;
+  bool stock = false;
+};
+struct DeviceContext {
+  HWND win = 0;
+  HGDIOBJ pen = 0, brush = 0, bitmap = 0, font = 0;
+  int32_t rop = 13;
+  COLORREF textColor = 0, bkColor = 0xFFFFFF;
+  POINT pos;
+  bool paint = false;
+};
+
+// ---- run-time modules -----------------------------------------------------------------------
+struct Module {
+  std::string fileName;          // upper-case base name, e.g. "QUORADV.DLL"
+  std::map<std::string, void*> entries;
+  int32_t loadError = 0;
+};
+
+struct PostedItem {
+  enum Kind { Command, Message } kind = Command;
+  HWND win = 0;
+  int16_t command = 0;
+  uint16_t msg = 0;
+  WPARAM wp = 0;
+  LPARAM lp = 0;
+};
+
+struct ClassInfo {
+  WNDPROC proc = nullptr;
+  int32_t wndExtra = 0;
+  uint16_t style = 0;
+  HCURSOR cursor = 0;
+  HBRUSH background = 0;
+};
+
+struct World {
+  World();
+  ~World();
+
+  // transcript
+  std::vector<std::string> transcript;
+  std::function<void(const std::string&)> sink;
+  std::vector<std::string> errors;
+  void line(const std::string& text);
+  void error(const std::string& text);
+
+  // manager
+  std::vector<plat::testing::Message> messages;
+  std::map<int16_t, std::deque<int16_t>> answersByNumber;
+  std::deque<int16_t> answersAny;
+  int16_t defaultAnswer = 0;
+  std::map<int16_t, HWND> hostWindows;
+  bool refuseRegistration = false;
+  std::set<int16_t> refusedRegistrations;
+  std::map<WINDOW, int16_t> registered;
+  bool shuttingDown = false;
+  int32_t request47 = 1;
+  std::vector<plat::testing::Request> requests;
+  bool leadByte[256] = {};
+  int beeps = 0;
+  std::vector<int32_t> help;
+  std::vector<std::string> shownTexts;
+  std::function<int16_t(int, const std::string&)> formatCheck;
+  std::function<int16_t(const std::string&)> pathClass;
+  std::function<bool(int, int16_t)> charClass;
+  int16_t saveOffer = 1;
+  std::vector<int16_t> appEnable;   // QUORMGR 109 calls
+  std::string frameCaption = "Data Analysis";
+  std::string varSetsPath = "C:\\VARSETS.TXT";
+
+  // engine link
+  std::vector<plat::testing::Submission> submitted;
+  int16_t submitResult = 0;
+  int32_t nextRequest = 1;
+  bool ready = true, busy = false;
+  int32_t dialogState = 1;
+  std::vector<int32_t> leftStates;
+  int bracketDepth = 0, bracketsOpened = 0;
+  std::string cbfDir = "C:\\", moduleDir = "C:\\", tempDir = "C:\\TEMP\\";
+  std::map<std::pair<int16_t, int16_t>, std::string> textSettings;
+  std::map<std::pair<int16_t, int16_t>, int16_t> numberSettings;
+  std::map<std::string, int16_t> namedSettings;   // upper-case names
+  std::vector<plat::testing::SettingWrite> settingWrites;
+  std::map<int16_t, std::string> builtIn;
+  std::deque<VarDescriptor> vars;                 // deque: descriptors keep their address
+  std::deque<std::string> varLabels;
+  std::unordered_map<std::string, int32_t> varIndex;  // upper-case name -> 1-based index
+  std::map<int32_t, std::vector<plat::testing::ValueLabel>> valueLabels;  // by valueLabelRef
+  std::unordered_set<VarDescriptor*> descriptorCopies;
+  std::vector<std::array<int32_t, 5>> setsNotified;
+  std::vector<std::string> pasted, forward;
+
+  // data editor and charts
+  int32_t nextDeHandle = 1;
+  std::set<int32_t> deHandles;
+  std::unordered_set<ValueLabelBlock*> labelBlocks;
+  std::map<int16_t, std::vector<plat::testing::Font>> fonts;
+  std::unordered_set<FontListNode*> fontLists;
+  int fontListsReleased = 0;
+  double yearValue = 1990.0;
+  bool dateOk = true;
+
+  // hook module
+  std::function<int16_t(const std::array<int16_t, 10>&, int32_t, int32_t)> trnb2;
+  std::function<int16_t(int32_t, int32_t, int32_t)> trnb3;
+  std::function<std::optional<std::string>(int16_t)> trnb4;
+
+  // heaps
+  std::unordered_map<void*, Block> blocks;
+  std::map<HEAP, Heap> heaps;
+  HEAP nextHeap = 1;
+  int failAllocAt = 0, allocCount = 0;
+  int failRMallocAt = 0, rmallocCount = 0;
+  int failHeapAt = 0, heapCount = 0;
+
+  // resources
+  std::map<int32_t, std::string> strings;
+  std::map<int32_t, std::pair<std::vector<plat::testing::ControlTemplate>, std::string>> templates;
+  std::function<std::optional<std::vector<plat::testing::ControlTemplate>>(int32_t)> templateProvider;
+  std::set<int32_t> refusedDialogs;
+
+  // WIN.INI and files
+  std::map<std::string, std::map<std::string, std::string>> winIni;  // lower-case section and key
+  std::string sandbox;
+  std::map<int32_t, int> files;       // descriptor -> host descriptor
+  int32_t nextFd = 5;
+  int64_t readBudget = -1;
+  std::vector<std::string> deleted;
+
+  // clock
+  uint32_t tick = 1000;
+  uint32_t tickStep = 10;
+
+  // string lists
+  std::unordered_map<SLIST_ELT, SlistNode> slistNodes;
+  std::unordered_map<SLIST, Slist> slists;
+  SLIST nextSlist = 1;
+  SLIST_ELT nextElt = 1;
+
+  // windows
+  std::map<HWND, std::unique_ptr<Window>> windows;
+  HWND nextWindow = 1;
+  HWND frame = 0, mdiClient = 0;
+  HWND focus = 0, capture = 0;
+  std::vector<HWND> zOrder;           // front first
+  std::deque<PostedItem> posted;
+  std::deque<std::function<void()>> modalSteps;
+  int dispatchDepth = 0;
+  bool notifyTextChanges = false;
+  std::map<std::string, ClassInfo> classes;   // upper-case class names
+  std::map<std::string, uint16_t> registeredMessages;
+  uint16_t nextMessage = 0xC000;
+  HCURSOR cursor = 32512;
+  int xvtNotes = 0;
+  std::vector<std::string> xvtNoteTexts;
+  POINT caretOverride{-1, -1};
+
+  // menus
+  std::map<HMENU, Menu> menus;
+  HMENU nextMenu = 1;
+  int drawMenuBar = 0;
+
+  // painting
+  std::map<HGDIOBJ, GdiObject> gdi;
+  HGDIOBJ nextGdi = 100;
+  std::map<HDC, DeviceContext> dcs;
+  HDC nextDc = 1;
+  std::vector<plat::testing::DrawCall> drawing;
+  int32_t charWidth = 7, charHeight = 16;
+  std::map<int32_t, COLORREF> sysColors;
+  std::vector<RECT> invalidRects;
+
+  // modules
+  std::map<std::string, Module> modules;   // upper-case base file name
+  std::map<HMODULE, std::string> loaded;
+  HMODULE nextModule = 0x100;
+  std::vector<plat::testing::ModuleCall> moduleCalls;
+  std::set<std::string> missingModules;
+  int freedModules = 0;
+
+  // helpers
+  Window* win(HWND id);                        // live window or null
+  Window* anyWin(HWND id);                     // also a dead one not yet freed
+  HWND newWindow(const std::string& cls, HWND parent);
+  void reap();                                 // frees dead windows when no dispatch runs
+};
+
+World& w();
+
+// Runs a toolkit handler or a window procedure as one dispatch level; dead
+// windows are freed when the outermost level returns.
+struct DispatchScope {
+  DispatchScope();
+  ~DispatchScope();
+};
+
+std::string upper(std::string s);
+std::string lower(std::string s);
+void copyCut(char* dest, int64_t size, const std::string& text);  // cut to size-1, always ended
+long deliver(HWND dialog, EVENT& ev);        // to the dialog's toolkit handler
+void destroyWindow(HWND id, bool toolkit);
+LRESULT builtinProc(HWND win, UINT msg, WPARAM wp, LPARAM lp);
+std::string mapPath(const std::string& path);  // host path behind a host or DOS path
+void pumpPosted();
+int32_t insertLine(Window& x, int32_t index, const std::string& text);  // -1 when full
+bool deleteLine(Window& x, int32_t index);
+void clearLines(Window& x);
+void selectLine(Window& x, int32_t index, bool select);  // index -1: every line
+int32_t firstSelected(Window& x);
+CtlClass classOf(const std::string& cls, uint32_t style);
+
+}  // namespace plat::detail

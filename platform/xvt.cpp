@@ -1,0 +1,651 @@
+// Toolkit QUORXVTW: resource dialogs and their event handlers, the post
+// queue, control windows, string lists, list windows, resource strings and
+// the far-string routines.
+#include "platform/quorxvtw.h"
+
+#include "platform/testing/world.h"
+#include "platform/win16.h"
+#include "platform/world_state.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+using namespace plat::detail;
+using plat::testing::ControlTemplate;
+
+namespace plat::detail {
+
+constexpr HINSTANCE kAppInstance = 0x1F00;
+
+long deliver(HWND dialog, EVENT& ev) {
+  World& world = w();
+  Window* d = world.win(dialog);
+  if (!d || !d->handler) return 0;
+  EVENT_HANDLER handler = d->handler;
+  DispatchScope scope;
+  return handler(dialog, &ev);
+}
+
+void pumpPosted() {
+  World& world = w();
+  while (!world.posted.empty()) {
+    PostedItem item = world.posted.front();
+    world.posted.pop_front();
+    DispatchScope scope;
+    if (!world.win(item.win)) continue;
+    if (item.kind == PostedItem::Command) {
+      if (item.command == 2) {
+        CLOSE_WINDOW(item.win);
+      } else {
+        EVENT ev;
+        ev.type = E_CONTROL;
+        ev.ctl.id = item.command;
+        if (Window* c = world.win(GET_CTL_WINDOW(item.win, item.command))) ev.ctl.cls = c->ctlClass;
+        deliver(item.win, ev);
+      }
+    } else {
+      SendMessage(item.win, item.msg, item.wp, item.lp);
+    }
+  }
+}
+
+void destroyWindow(HWND id, bool toolkit) {
+  World& world = w();
+  Window* x = world.win(id);
+  if (!x || x->closing) return;
+  x->closing = true;
+  DispatchScope scope;
+  if (toolkit && x->isDialog && x->handler) {
+    EVENT ev;
+    ev.type = E_DESTROY;
+    x->handler(id, &ev);
+  }
+  // children first, with their own window procedures told
+  std::vector<HWND> kids = world.anyWin(id) ? world.anyWin(id)->children : std::vector<HWND>{};
+  for (HWND c : kids) destroyWindow(c, false);
+  x = world.anyWin(id);
+  if (!x || x->dead) return;
+  if (x->proc && x->proc != builtinProc) x->proc(id, WM_DESTROY, 0, 0);
+  x = world.anyWin(id);
+  if (!x || x->dead) return;
+  x->dead = true;
+  if (world.focus == id) world.focus = 0;
+  if (world.capture == id) world.capture = 0;
+  world.zOrder.erase(std::remove(world.zOrder.begin(), world.zOrder.end(), id), world.zOrder.end());
+  if (x->isDialog) world.line("close " + std::to_string(x->resourceId));
+}
+
+}  // namespace plat::detail
+
+namespace {
+
+std::string nativeClass(const ControlTemplate& t, uint32_t* style) {
+  switch (t.cls) {
+    case CtlClass::Button: return "BUTTON";
+    case CtlClass::CheckBox:
+      if ((*style & 0xF) == 0) *style |= BS_AUTOCHECKBOX;
+      return "BUTTON";
+    case CtlClass::Radio:
+      if ((*style & 0xF) == 0) *style |= BS_AUTORADIOBUTTON;
+      return "BUTTON";
+    case CtlClass::Edit: return "EDIT";
+    case CtlClass::ListBox: return "LISTBOX";
+    case CtlClass::ComboBox: return "COMBOBOX";
+    case CtlClass::Static: return "STATIC";
+    default: return "STATIC";
+  }
+}
+
+Window* listWin(WINDOW win) {
+  Window* x = w().win(win);
+  return x;
+}
+
+int32_t fitIndex(const Window& x, int32_t index) {
+  return index < 0 || size_t(index) > x.lines.size() ? int32_t(x.lines.size()) : index;
+}
+
+bool multiSelect(const Window& x) { return x.cls == "LISTBOX" && (x.style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)); }
+
+}  // namespace
+
+// ---- dialogs -------------------------------------------------------------------------------------
+WINDOW CREATE_RES_DIALOG(int16_t type, int32_t resourceId, long, EVENT_HANDLER handler, long appData) {
+  World& world = w();
+  if (world.refusedDialogs.count(resourceId)) return 0;
+  std::vector<ControlTemplate> controls;
+  std::string title;
+  auto t = world.templates.find(resourceId);
+  if (t != world.templates.end()) {
+    controls = t->second.first;
+    title = t->second.second;
+  } else if (world.templateProvider) {
+    if (auto provided = world.templateProvider(resourceId)) controls = std::move(*provided);
+  }
+
+  HWND d = world.newWindow("dialog", 0);
+  {
+    Window* x = world.anyWin(d);
+    x->isDialog = true;
+    x->modal = type == WD_MODAL;
+    x->resourceId = resourceId;
+    x->handler = handler;
+    x->appData = appData;
+    x->text = title;
+    x->rect = {100, 80, 600, 480};
+    x->proc = builtinProc;
+    x->ctlClass = CtlClass::None;
+  }
+  int32_t row = 0;
+  for (const ControlTemplate& c : controls) {
+    uint32_t style = c.style;
+    std::string cls = c.windowClass.empty() ? nativeClass(c, &style) : c.windowClass;
+    RECT r = c.rect;
+    if (r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0) {
+      r = {10, 10 + 26 * row, 160, 32 + 26 * row};
+      ++row;
+    }
+    HWND h = CreateWindow(cls.c_str(), c.text.c_str(), style | WS_CHILD | WS_VISIBLE, r.left, r.top,
+                          r.right - r.left, r.bottom - r.top, d, HMENU(c.id), kAppInstance, nullptr);
+    if (Window* cw = world.win(h)) {
+      if (c.cls != CtlClass::None && c.cls != CtlClass::Other) cw->ctlClass = c.cls;
+    } else {
+      world.error("dialog " + std::to_string(resourceId) + ": control " + std::to_string(c.id) +
+                  " of class " + cls + " could not be made");
+    }
+  }
+  world.zOrder.insert(world.zOrder.begin(), d);
+  world.line("open " + std::to_string(resourceId));
+
+  DispatchScope scope;
+  EVENT ev;
+  ev.type = E_CREATE;
+  deliver(d, ev);
+  if (type != WD_MODAL) return d;
+
+  pumpPosted();
+  while (world.win(d)) {
+    if (!world.modalSteps.empty()) {
+      std::function<void()> step = std::move(world.modalSteps.front());
+      world.modalSteps.pop_front();
+      step();
+      pumpPosted();
+      continue;
+    }
+    world.error("modal dialog " + std::to_string(resourceId) + " left open: no step left");
+    EVENT close;
+    close.type = E_CLOSE;
+    deliver(d, close);
+    pumpPosted();
+    if (world.win(d)) CLOSE_WINDOW(d);
+  }
+  return d;
+}
+
+void CLOSE_WINDOW(WINDOW win) { destroyWindow(win, true); }
+
+WINDOW GET_CTL_WINDOW(WINDOW dialog, int32_t controlId) {
+  World& world = w();
+  Window* d = world.win(dialog);
+  if (!d) return 0;
+  for (HWND c : d->children)
+    if (Window* cw = world.win(c); cw && cw->ctlId == controlId) return c;
+  for (HWND c : d->children)
+    if (WINDOW found = GET_CTL_WINDOW(c, controlId)) return found;
+  return 0;
+}
+
+char* GET_TITLE(WINDOW win, char* buffer, int32_t size) {
+  Window* x = w().win(win);
+  if (!x || !buffer || size <= 0) return nullptr;
+  copyCut(buffer, size, x->text);
+  return buffer;
+}
+
+void SET_TITLE(WINDOW win, const char* text) {
+  World& world = w();
+  Window* x = world.win(win);
+  if (!x) return;
+  std::string t = text ? text : "";
+  bool changed = t != x->text;
+  x->text = t;
+  if (x->cls == "EDIT") x->selStart = x->selEnd = 0;
+  if (changed && world.notifyTextChanges && x->ctlClass == CtlClass::Edit && world.win(x->parent)) {
+    EVENT ev;
+    ev.type = E_CONTROL;
+    ev.ctl.id = int16_t(x->ctlId);
+    ev.ctl.cls = CtlClass::Edit;
+    deliver(x->parent, ev);
+  }
+}
+
+void ENABLE_WINDOW(WINDOW win, int16_t enable) { EnableWindow(win, enable); }
+
+void WIN_CHECK_BOX(WINDOW win, int16_t check) {
+  if (Window* x = w().win(win)) x->check = check ? 1 : 0;
+}
+
+void WIN_CHECK_RADIO_BUTTON(WINDOW win, const WINDOW* group, int32_t count) {
+  World& world = w();
+  if (group)
+    for (int32_t i = 0; i < count; ++i)
+      if (Window* x = world.win(group[i])) x->check = group[i] == win ? 1 : 0;
+  if (Window* x = world.win(win)) x->check = 1;
+}
+
+void WIN_SELECT_ITEM_TEXT(WINDOW win, int32_t first, int32_t last) {
+  Window* x = w().win(win);
+  if (!x) return;
+  int32_t len = int32_t(x->text.size());
+  first = std::clamp(first, 0, len);
+  last = std::clamp(last, 0, len);
+  x->selStart = std::min(first, last);
+  x->selEnd = std::max(first, last);
+}
+
+void MOVE_WINDOW(WINDOW win, const RCT* rect) {
+  Window* x = w().win(win);
+  if (!x || !rect) return;
+  x->rect = {rect->left, rect->top, rect->right, rect->bottom};
+}
+
+void SET_FRONT_WINDOW(WINDOW win) {
+  World& world = w();
+  if (!world.win(win)) return;
+  auto& z = world.zOrder;
+  z.erase(std::remove(z.begin(), z.end(), win), z.end());
+  z.insert(z.begin(), win);
+}
+
+HWND GET_MDICLIENT_HWND() { return w().mdiClient; }
+
+long GET_VALUE(WINDOW win, int32_t attribute) {
+  if (attribute == ATTR_APP_INSTANCE) return kAppInstance;
+  if (attribute == ATTR_NATIVE_WINDOW) return w().win(win) ? win : 0;
+  return 0;
+}
+
+void SET_APP_DATA(WINDOW win, long data) {
+  if (Window* x = w().win(win)) x->appData = data;
+}
+
+long GET_APP_DATA(WINDOW win) {
+  Window* x = w().win(win);
+  return x ? x->appData : 0;
+}
+
+// ---- string lists ---------------------------------------------------------------------------------
+namespace {
+
+Slist* slist(SLIST list) {
+  auto& m = w().slists;
+  auto it = m.find(list);
+  return it == m.end() ? nullptr : &it->second;
+}
+
+SlistNode* node(SLIST list, SLIST_ELT elt) {
+  auto& m = w().slistNodes;
+  auto it = m.find(elt);
+  if (it == m.end() || it->second.list != list) return nullptr;
+  return &it->second;
+}
+
+// Links a new element after `after` (0: at the head).
+SLIST_ELT link(SLIST list, Slist& l, SLIST_ELT after, const char* text, SLIST_DATA data) {
+  World& world = w();
+  SLIST_ELT id = world.nextElt++;
+  SlistNode& n = world.slistNodes[id];
+  n.list = list;
+  n.text = text ? text : "";
+  n.data = data;
+  n.prev = after;
+  n.next = after ? world.slistNodes[after].next : l.head;
+  if (n.prev) world.slistNodes[n.prev].next = id; else l.head = id;
+  if (n.next) world.slistNodes[n.next].prev = id; else l.tail = id;
+  if (l.indexValid) {
+    if (after == 0 && l.count > 0) l.indexValid = false;
+    else if (after != 0 && after != l.byIndex.back()) l.indexValid = false;
+    else l.byIndex.push_back(id);
+    if (!l.indexValid) l.byIndex.clear();
+  }
+  ++l.count;
+  if (l.sortIndexed) {
+    n.sortPos = l.sortIndex.emplace(n.text, id);
+    n.inSortIndex = true;
+  }
+  return id;
+}
+
+}  // namespace
+
+SLIST SLIST_NEW() {
+  World& world = w();
+  SLIST id = world.nextSlist++;
+  world.slists[id];
+  return id;
+}
+
+SLIST_ELT SLIST_ADD(SLIST list, SLIST_ELT after, const char* text, SLIST_DATA data) {
+  Slist* l = slist(list);
+  if (!l) return 0;
+  if (after && !node(list, after)) return 0;
+  return link(list, *l, after ? after : l->tail, text, data);
+}
+
+SLIST_ELT SLIST_ADD_SORTED(SLIST list, const char* text, SLIST_DATA data) {
+  World& world = w();
+  Slist* l = slist(list);
+  if (!l) return 0;
+  std::string t = text ? text : "";
+  if (!l->sortIndexed) {
+    // From the first sorted add on, the list keeps an ordered index of its
+    // texts, so sorted adds cost a search, not a walk.
+    l->sortIndexed = true;
+    for (SLIST_ELT e = l->head; e; e = world.slistNodes[e].next) {
+      SlistNode& n = world.slistNodes[e];
+      n.sortPos = l->sortIndex.emplace(n.text, e);
+      n.inSortIndex = true;
+    }
+  }
+  auto it = l->sortIndex.upper_bound(t);
+  SLIST_ELT after = it == l->sortIndex.end() ? l->tail : world.slistNodes[it->second].prev;
+  return link(list, *l, after, t.c_str(), data);
+}
+
+SLIST_ELT SLIST_FIRST(SLIST list) {
+  Slist* l = slist(list);
+  return l ? l->head : 0;
+}
+
+SLIST_ELT SLIST_NEXT(SLIST list, SLIST_ELT elt) {
+  SlistNode* n = node(list, elt);
+  return n ? n->next : 0;
+}
+
+char* SLIST_GET(SLIST list, SLIST_ELT elt, SLIST_DATA* data) {
+  SlistNode* n = node(list, elt);
+  if (!n) return nullptr;
+  if (data) *data = n->data;
+  return n->text.data();
+}
+
+SLIST_ELT SLIST_ELT_AT(SLIST list, int32_t index) {
+  World& world = w();
+  Slist* l = slist(list);
+  if (!l || index < 0 || index >= l->count) return 0;
+  if (!l->indexValid) {
+    l->byIndex.clear();
+    l->byIndex.reserve(size_t(l->count));
+    for (SLIST_ELT e = l->head; e; e = world.slistNodes[e].next) l->byIndex.push_back(e);
+    l->indexValid = true;
+  }
+  return l->byIndex[size_t(index)];
+}
+
+SLIST_DATA* SLIST_DATA_OF(SLIST list, SLIST_ELT elt) {
+  SlistNode* n = node(list, elt);
+  return n ? &n->data : nullptr;
+}
+
+void SLIST_REM(SLIST list, SLIST_ELT elt) {
+  World& world = w();
+  Slist* l = slist(list);
+  SlistNode* n = node(list, elt);
+  if (!l || !n) return;
+  if (n->prev) world.slistNodes[n->prev].next = n->next; else l->head = n->next;
+  if (n->next) world.slistNodes[n->next].prev = n->prev; else l->tail = n->prev;
+  if (n->inSortIndex) l->sortIndex.erase(n->sortPos);
+  --l->count;
+  if (l->indexValid) {
+    if (!l->byIndex.empty() && l->byIndex.back() == elt) l->byIndex.pop_back();
+    else { l->indexValid = false; l->byIndex.clear(); }
+  }
+  world.slistNodes.erase(elt);
+}
+
+int32_t SLIST_COUNT(SLIST list) {
+  Slist* l = slist(list);
+  return l ? l->count : 0;
+}
+
+int16_t SLIST_VALID(SLIST list) { return slist(list) ? 1 : 0; }
+
+void SLIST_DISPOSE(SLIST list) {
+  World& world = w();
+  Slist* l = slist(list);
+  if (!l) return;
+  for (SLIST_ELT e = l->head; e;) {
+    SLIST_ELT next = world.slistNodes[e].next;
+    world.slistNodes.erase(e);
+    e = next;
+  }
+  world.slists.erase(list);
+}
+
+// ---- list windows ------------------------------------------------------------------------------------
+namespace plat::detail {
+
+// Inserts a line; -1 when the window is full.
+int32_t insertLine(Window& x, int32_t index, const std::string& text) {
+  if (x.capacity && int64_t(x.lines.size()) >= *x.capacity) return -1;
+  index = fitIndex(x, index);
+  x.lines.insert(size_t(index), Line{text, false, 0});
+  if (x.curSel >= index) ++x.curSel;
+  return index;
+}
+
+bool deleteLine(Window& x, int32_t index) {
+  if (index < 0 || size_t(index) >= x.lines.size()) return false;
+  if (x.lines.at(size_t(index)).selected) --x.selCount;
+  x.lines.erase(size_t(index));
+  if (x.curSel == index) x.curSel = -1;
+  else if (x.curSel > index) --x.curSel;
+  int32_t n = int32_t(x.lines.size());
+  if (x.topIndex >= n) x.topIndex = std::max(0, n - 1);
+  if (x.caret >= n) x.caret = std::max(0, n - 1);
+  return true;
+}
+
+void clearLines(Window& x) {
+  x.lines.clear();
+  x.selCount = 0;
+  x.curSel = -1;
+  x.topIndex = 0;
+  x.caret = 0;
+}
+
+// Selects or deselects a line (-1: every line); single-selection lists keep
+// at most one line selected.
+void selectLine(Window& x, int32_t index, bool select) {
+  bool multi = multiSelect(x);
+  if (index < 0) {
+    if (!select) {
+      if (x.selCount > 0) x.lines.forEach([](size_t, Line& l) { l.selected = false; });
+      x.selCount = 0;
+      x.curSel = -1;
+    } else if (multi) {
+      x.lines.forEach([](size_t, Line& l) { l.selected = true; });
+      x.selCount = int32_t(x.lines.size());
+    }
+    return;
+  }
+  if (size_t(index) >= x.lines.size()) return;
+  if (!multi && select && x.curSel >= 0 && x.curSel != index) {
+    x.lines.at(size_t(x.curSel)).selected = false;
+    --x.selCount;
+  }
+  Line& l = x.lines.at(size_t(index));
+  if (l.selected != select) {
+    l.selected = select;
+    x.selCount += select ? 1 : -1;
+  }
+  if (!multi) x.curSel = select ? index : (x.curSel == index ? -1 : x.curSel);
+  if (select) x.caret = index;
+}
+
+int32_t firstSelected(Window& x) {
+  if (!multiSelect(x)) return x.curSel;
+  if (x.selCount == 0) return -1;
+  int32_t found = -1;
+  size_t n = x.lines.size();
+  for (size_t i = 0; i < n && found < 0; ++i)
+    if (x.lines.at(i).selected) found = int32_t(i);
+  return found;
+}
+
+}  // namespace plat::detail
+
+int16_t WIN_LIST_ADD(WINDOW win, int32_t index, const char* text) {
+  Window* x = listWin(win);
+  if (!x) return 0;
+  return insertLine(*x, index, text ? text : "") >= 0 ? 1 : 0;
+}
+
+int16_t WIN_LIST_ADD_SLIST(WINDOW win, int32_t index, SLIST list) {
+  World& world = w();
+  Window* x = listWin(win);
+  if (!x || !SLIST_VALID(list)) return 0;
+  int32_t at = fitIndex(*x, index);
+  for (SLIST_ELT e = SLIST_FIRST(list); e; e = SLIST_NEXT(list, e)) {
+    if (insertLine(*x, at, world.slistNodes[e].text) < 0) return 0;
+    ++at;
+  }
+  return 1;
+}
+
+void WIN_LIST_CLEAR(WINDOW win) {
+  if (Window* x = listWin(win)) clearLines(*x);
+}
+
+int32_t WIN_LIST_COUNT_ALL(WINDOW win) {
+  Window* x = listWin(win);
+  return x ? int32_t(x->lines.size()) : 0;
+}
+
+int32_t WIN_LIST_COUNT_SEL(WINDOW win) {
+  Window* x = listWin(win);
+  return x ? x->selCount : 0;
+}
+
+int16_t WIN_LIST_DELETE(WINDOW win, int32_t index) {
+  Window* x = listWin(win);
+  return x && deleteLine(*x, index) ? 1 : 0;
+}
+
+SLIST WIN_LIST_GET_ALL(WINDOW win) {
+  Window* x = listWin(win);
+  if (!x) return 0;
+  SLIST list = SLIST_NEW();
+  x->lines.forEach([&](size_t i, Line& l) { SLIST_ADD(list, 0, l.text.c_str(), SLIST_DATA(i)); });
+  return list;
+}
+
+int16_t WIN_LIST_GET_ELT(WINDOW win, int32_t index, char* buffer, int32_t size) {
+  Window* x = listWin(win);
+  if (!x || index < 0 || size_t(index) >= x->lines.size() || !buffer || size <= 0) return 0;
+  copyCut(buffer, size, x->lines.at(size_t(index)).text);
+  return 1;
+}
+
+char* WIN_LIST_GET_FIRST_SEL(WINDOW win, char* buffer, int32_t size) {
+  Window* x = listWin(win);
+  if (!x || !buffer || size <= 0) return nullptr;
+  int32_t i = firstSelected(*x);
+  if (i < 0) return nullptr;
+  copyCut(buffer, size, x->lines.at(size_t(i)).text);
+  return buffer;
+}
+
+SLIST WIN_LIST_GET_SEL(WINDOW win) {
+  Window* x = listWin(win);
+  if (!x) return 0;
+  SLIST list = SLIST_NEW();
+  if (x->selCount > 0)
+    x->lines.forEach([&](size_t i, Line& l) {
+      if (l.selected) SLIST_ADD(list, 0, l.text.c_str(), SLIST_DATA(i));
+    });
+  return list;
+}
+
+int32_t WIN_LIST_GET_SEL_INDEX(WINDOW win) {
+  Window* x = listWin(win);
+  return x ? firstSelected(*x) : -1;
+}
+
+int16_t WIN_LIST_IS_SEL(WINDOW win, int32_t index) {
+  Window* x = listWin(win);
+  if (!x || index < 0 || size_t(index) >= x->lines.size()) return 0;
+  return x->lines.at(size_t(index)).selected ? 1 : 0;
+}
+
+void WIN_LIST_SET_SEL(WINDOW win, int32_t index, int16_t select) {
+  if (Window* x = listWin(win)) selectLine(*x, index, select != 0);
+}
+
+void WIN_LIST_SUSPEND(WINDOW win) {
+  if (Window* x = listWin(win)) ++x->suspend;
+}
+
+void WIN_LIST_RESUME(WINDOW win) {
+  if (Window* x = listWin(win)) {
+    if (x->suspend > 0) --x->suspend;
+    else w().error("WIN_LIST_RESUME without a suspend");
+  }
+}
+
+// ---- resources, strings, misc -------------------------------------------------------------------------------
+char* GET_RES_STR(int32_t number, char* buffer, int32_t capacity) {
+  World& world = w();
+  auto it = world.strings.find(number);
+  if (it == world.strings.end() || !buffer || capacity <= 0) return nullptr;
+  copyCut(buffer, capacity, it->second);
+  return buffer;
+}
+
+SLIST LIST_RES_STR(int32_t first, int32_t last) {
+  World& world = w();
+  SLIST list = SLIST_NEW();
+  if (first > last) return list;
+  for (auto it = world.strings.lower_bound(first); it != world.strings.end() && it->first <= last; ++it)
+    SLIST_ADD(list, 0, it->second.c_str(), SLIST_DATA(it->first));
+  return list;
+}
+
+void XVT_BEEP() {
+  World& world = w();
+  ++world.beeps;
+  world.line("beep");
+}
+
+void XVT_NOTE(const char* format, ...) {
+  World& world = w();
+  char buf[1024];
+  buf[0] = '\0';
+  if (format) {
+    va_list ap;
+    va_start(ap, format);
+    std::vsnprintf(buf, sizeof buf, format, ap);
+    va_end(ap);
+  }
+  ++world.xvtNotes;
+  world.xvtNoteTexts.push_back(buf);
+}
+
+char* GSTRCPY(char* dest, const char* src) {
+  if (!dest) return dest;
+  const char* s = src ? src : "";
+  std::memmove(dest, s, std::strlen(s) + 1);
+  return dest;
+}
+
+char* GSTRCAT(char* dest, const char* src) {
+  if (!dest || !src) return dest;
+  std::memmove(dest + std::strlen(dest), src, std::strlen(src) + 1);
+  return dest;
+}
+
+int32_t GSTRLEN(const char* s) { return s ? int32_t(std::strlen(s)) : 0; }
+
+int32_t GSTRCMP(const char* a, const char* b) { return std::strcmp(a ? a : "", b ? b : ""); }

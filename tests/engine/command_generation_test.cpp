@@ -1,0 +1,458 @@
+// Command generation through definitions made with the writer and loaded by
+// the loader: layout of commands and subcommands, layer groups, the size
+// limit, table bounds, the EXECUTE rules, paste and procedure 180's block.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "image_fixture.h"
+#include "platform/quorxvtw.h"
+#include "platform/testing/world.h"
+#include "quordlg/engine.h"
+#include "quordlg/syntax.h"
+
+namespace W = plat::testing;
+
+namespace {
+
+constexpr int32_t P = 94;
+
+class GenTest : public ImageTest {
+ protected:
+  // Procedure P's main dialog: check boxes 301 to 303 (set), an edit 321, a
+  // list 331, layered edits 341 and 342 of three copies each.
+  static cbfw::Proc& dialogProc(cbfw::File& f, int32_t proc = P) {
+    auto& p = f.proc(proc);
+    auto& d = p.dialog(100 + proc);
+    d.push(1);
+    d.check(301);
+    d.check(302);
+    d.check(303);
+    d.edit(321, 32);
+    d.stringList(331);
+    d.layered(341, Kind::Edit, 3, 16);
+    d.layered(342, Kind::Edit, 3, 16);
+    return p;
+  }
+  void load(const cbfw::File& f) {
+    install(f);
+    for (const auto& [p, proc] : f.procs) ASSERT_EQ(_LOADPROCIMAGE(p), 1) << p;
+    for (const auto& [p, proc] : f.procs)
+      for (int32_t id : {301, 302, 303})
+        if (int32_t i = _LGETCTLINDEXINPROCVEC(p, id); i >= 0) kept(p, i).value = 1;
+  }
+  static int32_t vi(int32_t id, int32_t proc = P) { return _LGETCTLINDEXINPROCVEC(proc, id); }
+  static ValueRecord& value(int32_t id, int32_t proc = P) { return kept(proc, vi(id, proc)); }
+  // Kept texts of the three copies of a layered edit.
+  static void layers(int32_t id, std::vector<std::string> texts) {
+    const ProcImage& img = image(P);
+    size_t first = 0;
+    while (img.vectors[first].id != id) ++first;
+    for (size_t m = 0; m < texts.size(); ++m) kept(P, int32_t(first + m)).text.s = texts[m];
+  }
+  static void setItems(int32_t id, const std::vector<std::string>& items) {
+    SLIST l = SLIST_NEW();
+    for (const auto& s : items) SLIST_ADD(l, 0, s.c_str(), 0);
+    value(id).list = OwnedSList(l, false);
+  }
+  // The one text submitted by generating P; "" when nothing was submitted.
+  static std::string generated(int32_t proc = P) {
+    const size_t before = W::submitted().size();
+    EXPECT_EQ(_GENERATEPROCSYNTAX(proc, 0), 1);
+    EXPECT_EQ(_SYNTAXPOOL, 0);
+    EXPECT_FALSE(W::heapExists("DlgSyntax"));
+    if (W::submitted().size() == before) return "";
+    return W::submitted()[before].text;
+  }
+};
+
+}  // namespace
+
+TEST_F(GenTest, CommandEntriesSubcommandsAndTheFinalDot) {
+  struct Case { const char* name; std::function<void(cbfw::Proc&)> build; std::string text; };
+  const std::vector<Case> cases = {
+      {"command, own entry, subcommand with its entry",
+       [](cbfw::Proc& p) { p.command("CMD").entry(301, "", "", "E1", "", 1).subcommand("/S").entry(302, "", "", "E2", "", 1); },
+       "CMD\n  E1\n  /SE2.\n"},
+      {"a final dot and the blanks after it are cut",
+       [](cbfw::Proc& p) { p.command("CMD").entry(301, "", "", "E1", "", 1).subcommand("/S").entry(302, "", "", "E2 . \n", "", 1); },
+       "CMD\n  E1\n  /SE2 .\n"},
+      {"no own entries: no line break before the first subcommand's own",
+       [](cbfw::Proc& p) { p.command("CMD").subcommand("/S").entry(302, "", "", "E2", "", 1); },
+       "CMD\n  /SE2.\n"},
+      {"two commands; a blank command adds no dot",
+       [](cbfw::Proc& p) {
+         p.command("A").entry(301, "", "", "X", "", 1);
+         p.command(" ").entry(321, "", "", "", "", 1);
+         p.command("B");
+       },
+       "A\n  X.\n B.\n"},
+      {"the text's first character is never cut",
+       [](cbfw::Proc& p) { p.command("."); },
+       "..\n"},
+      {"an empty command text is still submitted", [](cbfw::Proc& p) { p.command(""); }, ""},
+      {"a subcommand whose required entry is empty is left out, its entries consumed",
+       [](cbfw::Proc& p) {
+         p.command("CMD")
+             .subcommand("/R").entry(9321, "", "", "", "", 1).entry(301, "", "", "R1", "", 1)
+             .subcommand("/T").entry(302, "", "", "T1", "", 1);
+       },
+       "CMD\n  /TT1.\n"},
+      {"a subcommand with a required entry but no ordinary one is left out",
+       [](cbfw::Proc& p) {
+         p.command("CMD")
+             .subcommand("/R").entry(9301, "", "", "R1", "", 1)
+             .subcommand("/T").entry(302, "", "", "T1", "", 1);
+       },
+       "CMD\n  /TT1.\n"},
+      {"required and ordinary entries that yield text",
+       [](cbfw::Proc& p) {
+         p.command("CMD").subcommand("/R").entry(9301, "", " ", "R1", "", 1).entry(302, "", "", "O1", "", 1);
+       },
+       "CMD\n  /RR1 O1.\n"},
+      {"a special subcommand without a generator yields nothing and passes over its entries",
+       [](cbfw::Proc& p) {
+         p.command("CMD").subcommand("!15").entry(301, "", "", "X", "", 1).subcommand("/T").entry(302, "", "", "T1", "", 1);
+       },
+       "CMD\n  /TT1.\n"},
+      {"special type 0", [](cbfw::Proc& p) { p.command("CMD").subcommand("!"); }, "CMD.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    resetLibraryForTests();
+    W::reset();
+    cbfw::File f;
+    c.build(dialogProc(f));
+    load(f);
+    const size_t before = W::submitted().size();
+    EXPECT_EQ(generated(), c.text);
+    EXPECT_EQ(W::submitted().size(), before + 1);
+    EXPECT_TRUE(internalErrors().empty());
+    EXPECT_TRUE(W::errors().empty());
+  }
+}
+
+TEST_F(GenTest, LayerGroupsRepeatForEveryCopy) {
+  struct Case { const char* name; std::function<void(cbfw::Proc&)> build; std::string text; };
+  const std::vector<Case> cases = {
+      {"command level: opening entry, closing entry once",
+       [](cbfw::Proc& p) { p.command("CMD").entry(341, "", " ", "", "", 4).entry(301, "", "", "END", "", 8); },
+       "CMD\n  a b c END.\n"},
+      {"command level: members follow the opening entry",
+       [](cbfw::Proc& p) {
+         p.command("CMD").entry(341, "(", "", "", "", 4).entry(342, "=", ")", "", "", 2).entry(301, "", "", "END", "", 8);
+       },
+       // The opening entry's last copy closes the group, so the last pass's
+       // members render nothing at this level.
+       "CMD\n  (a=x)(b=y)(cEND.\n"},
+      {"command level: a group that ends the command",
+       [](cbfw::Proc& p) { p.command("CMD").entry(341, "", " ", "", "", 4); },
+       "CMD\n  a b c .\n"},
+      {"command level: a required entry opens a group like any other",
+       [](cbfw::Proc& p) { p.command("CMD").entry(9341, "", " ", "", "", 4).entry(301, "", "", "END", "", 8); },
+       "CMD\n  a b c END.\n"},
+      {"command level: a member outside a group renders nothing",
+       [](cbfw::Proc& p) { p.command("CMD").entry(342, "", "", "", "", 2).entry(301, "", "", "X", "", 1); },
+       "CMD\n  X.\n"},
+      {"subcommand level",
+       [](cbfw::Proc& p) {
+         p.command("CMD").subcommand("/L").entry(341, "", " ", "", "", 4).entry(301, "", "", "END", "", 8);
+       },
+       "CMD\n  /La b c END.\n"},
+      {"subcommand level with members",
+       [](cbfw::Proc& p) {
+         p.command("CMD").subcommand("/L").entry(341, "(", "", "", "", 4).entry(342, "=", ")", "", "", 2).entry(301, "", "", "END", "", 8);
+       },
+       "CMD\n  /L(a=x)(b=y)(c=z)END.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    resetLibraryForTests();
+    W::reset();
+    cbfw::File f;
+    c.build(dialogProc(f));
+    load(f);
+    layers(341, {"a", "b", "c"});
+    layers(342, {"x", "y", "z"});
+    EXPECT_EQ(generated(), c.text);
+    EXPECT_TRUE(internalErrors().empty());
+    EXPECT_TRUE(W::errors().empty());
+  }
+}
+
+TEST_F(GenTest, SubcommandGroupMembersNeedTheirRequiredEntries) {
+  cbfw::File f;
+  dialogProc(f).command("CMD").subcommand("/L")
+      .entry(341, "", "", "", "", 4)
+      .entry(9342, "=", " ", "", "", 2)
+      .entry(301, "", "", "END", "", 8);
+  load(f);
+  layers(341, {"a", "b", "c"});
+  layers(342, {"x", "", "z"});   // the second copy's required value is empty
+  EXPECT_EQ(generated(), "CMD\n  /La=x c=z END.\n");
+}
+
+TEST_F(GenTest, AnEntryWithoutItsControlRendersNothingAndEndsItsGroup) {
+  cbfw::File f;
+  dialogProc(f).command("CMD").entry(999, "", "", "", "", 4).entry(301, "", "", "X", "", 8);
+  load(f);
+  EXPECT_EQ(generated(), "CMD\n  X.\n");
+  EXPECT_EQ(internalErrors(), std::vector<std::string>{"SYN005"});
+}
+
+TEST_F(GenTest, TheCommandTextStaysBelowItsLimit) {
+  // "C", "\n  ", the item and ".\n": 6 characters around the item.
+  for (const auto& [itemLength, ok] : std::vector<std::pair<size_t, bool>>{{64992, true}, {64993, false}}) {
+    SCOPED_TRACE(itemLength);
+    resetLibraryForTests();
+    W::reset();
+    cbfw::File f;
+    dialogProc(f).command("C").entry(331, "", "", "`", "", 1);
+    load(f);
+    setItems(331, {std::string(itemLength, 'v')});
+    const std::string text = generated();
+    if (ok) {
+      EXPECT_EQ(text.size(), 64998u);
+      EXPECT_EQ(_BABORT, 0);
+      EXPECT_TRUE(W::alerts().empty());
+    } else {
+      EXPECT_EQ(text, "");
+      EXPECT_TRUE(W::submitted().empty());
+      EXPECT_EQ(_BABORT, 1);
+      ASSERT_EQ(W::alerts().size(), 1u);
+      EXPECT_EQ(W::alerts()[0].number, 3376);
+      EXPECT_TRUE(W::forward().empty());
+    }
+  }
+}
+
+TEST_F(GenTest, TablesThatRunPastTheirEndsStopTheGeneration) {
+  struct Case { const char* name; std::function<void(ProcImage&)> damage; };
+  const std::vector<Case> cases = {
+      {"own entries past the entry table", [](ProcImage& im) { im.commands[0].ownEntries = 9; }},
+      {"subcommands past the subcommand table", [](ProcImage& im) { im.commands[0].subcommands = 3; }},
+      {"subcommand entries past the entry table", [](ProcImage& im) { im.subcommands[0].entries = 7; }},
+      {"a negative count", [](ProcImage& im) { im.commands[0].ownEntries = -1; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    resetLibraryForTests();
+    W::reset();
+    cbfw::File f;
+    dialogProc(f).command("CMD").entry(301, "", "", "X", "", 1).subcommand("/S").entry(302, "", "", "Y", "", 1);
+    load(f);
+    c.damage(image(P));
+    EXPECT_EQ(generated(), "");
+    EXPECT_EQ(internalErrors(), std::vector<std::string>{"SYN006"});
+  }
+}
+
+TEST_F(GenTest, ExecuteLinesAndWindowsFollowTheTable) {
+  struct Case {
+    const char* name;
+    int32_t proc;
+    int16_t paste;
+    bool setting161;
+    bool control301;
+    std::vector<std::string> submitted, pasted, forward;
+  };
+  const std::string cmd = "CMD.\n", exec = "\nEXECUTE .";
+  const std::vector<Case> cases = {
+      {"always EXECUTE, data editor", 167, 0, false, false, {cmd, exec}, {}, {"dataeditor"}},
+      {"data editor", 89, 0, false, false, {cmd}, {}, {"dataeditor"}},
+      {"control row taken when the control is set", 6, 0, false, true, {cmd}, {}, {"dataeditor"}},
+      {"control row passed over when it is clear", 6, 0, false, false, {cmd}, {}, {"output"}},
+      {"EXECUTE with the setting, no window", 96, 0, true, false, {cmd, exec}, {}, {}},
+      {"no EXECUTE without the setting", 96, 0, false, false, {cmd}, {}, {}},
+      {"EXECUTE and data editor with the setting", 10, 0, true, false, {cmd, exec}, {}, {"dataeditor"}},
+      {"neither without the setting", 10, 0, false, false, {cmd}, {}, {}},
+      {"no window", 5, 0, false, false, {cmd}, {}, {}},
+      {"chart", 105, 0, false, false, {cmd}, {}, {"chart"}},
+      {"no row: output window", 104, 0, false, false, {cmd}, {}, {"output"}},
+      {"paste: text and EXECUTE pasted, syntax window", 167, 1, false, false, {}, {cmd, exec}, {"syntax"}},
+      {"paste without EXECUTE", 105, 1, false, false, {}, {cmd}, {"syntax"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    resetLibraryForTests();
+    W::reset();
+    cbfw::File f;
+    dialogProc(f, c.proc).command("CMD");
+    load(f);
+    value(301, c.proc).value = c.control301 ? 1 : 0;
+    W::setting(100, 161, int16_t(c.setting161 ? 1 : 0));
+    EXPECT_EQ(_GENERATEPROCSYNTAX(c.proc, c.paste), 1);
+    std::vector<std::string> submitted;
+    for (const auto& s : W::submitted()) submitted.push_back(s.text);
+    EXPECT_EQ(submitted, c.submitted);
+    EXPECT_EQ(W::pasted(), c.pasted);
+    EXPECT_EQ(W::forward(), c.forward);
+  }
+}
+
+TEST_F(GenTest, AProcedureWithoutCommandsStillBringsItsWindowForward) {
+  cbfw::File f;
+  dialogProc(f);
+  load(f);
+  EXPECT_EQ(generated(), "");
+  EXPECT_TRUE(W::submitted().empty());
+  EXPECT_EQ(W::forward(), std::vector<std::string>{"output"});
+}
+
+TEST_F(GenTest, ARefusedSubmissionIsShownAndNothingFollows) {
+  cbfw::File f;
+  dialogProc(f, 167).command("CMD");
+  load(f);
+  W::submitResult(1);
+  EXPECT_EQ(_GENERATEPROCSYNTAX(167, 0), 1);
+  ASSERT_EQ(W::submitted().size(), 1u);   // the command only: no EXECUTE line
+  EXPECT_TRUE(W::forward().empty());
+  ASSERT_EQ(W::notes().size(), 1u);
+  EXPECT_EQ(W::notes()[0].number, 3381);
+  EXPECT_FALSE(W::heapExists("DlgSyntax"));
+}
+
+TEST_F(GenTest, AnEngineThatIsNotReadyGetsNothingButAPasteGoesThrough) {
+  cbfw::File f;
+  dialogProc(f).command("CMD");
+  load(f);
+  W::engineReady(false);
+  EXPECT_EQ(_GENERATEPROCSYNTAX(P, 0), 1);
+  EXPECT_TRUE(W::submitted().empty());
+  ASSERT_EQ(W::notes().size(), 1u);
+  EXPECT_EQ(W::notes()[0].number, 3381);
+  EXPECT_EQ(_GENERATEPROCSYNTAX(P, 1), 1);
+  EXPECT_EQ(W::pasted(), std::vector<std::string>{"CMD.\n"});
+}
+
+TEST_F(GenTest, HeapFailuresStopTheGeneration) {
+  struct Case { const char* name; std::function<void()> fail; size_t itemLength; };
+  const std::vector<Case> cases = {
+      {"no syntax heap", [] { W::failHeapCreation(1); }, 10},
+      {"no first block for the text", [] { W::failAllocation(1); }, 10},
+      {"no bigger block when the text grows", [] { W::failAllocation(2); }, 1500},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    resetLibraryForTests();
+    W::reset();
+    cbfw::File f;
+    dialogProc(f).command("CMD").entry(331, "", "", "`", "", 1);
+    load(f);
+    setItems(331, {std::string(c.itemLength, 'v')});
+    c.fail();
+    EXPECT_EQ(_GENERATEPROCSYNTAX(P, 0), 1);
+    EXPECT_TRUE(W::submitted().empty());
+    ASSERT_EQ(W::alerts().size(), 1u);
+    EXPECT_EQ(W::alerts()[0].number, 3375);
+    EXPECT_TRUE(W::forward().empty());
+    EXPECT_FALSE(W::heapExists("DlgSyntax"));
+    EXPECT_EQ(_SYNTAXPOOL, 0);
+    EXPECT_TRUE(W::errors().empty());
+  }
+}
+
+TEST_F(GenTest, HookGeneratorsAddTheirTextAndCannotNestAGeneration) {
+  cbfw::File f;
+  dialogProc(f).command("CMD").subcommand("!31").subcommand("/T").entry(302, "", "", "T1", "", 1);
+  load(f);
+  std::vector<int16_t> types;
+  W::trnbHook4([&](int16_t type) -> std::optional<std::string> {
+    types.push_back(type);
+    EXPECT_EQ(_GENERATEPROCSYNTAX(P, 0), 1);   // refused: one generation at a time
+    return std::string("/HOOK");
+  });
+  EXPECT_EQ(generated(), "CMD/HOOK\n  /TT1.\n");
+  EXPECT_EQ(types, std::vector<int16_t>{31});
+  EXPECT_EQ(internalErrors(), std::vector<std::string>{"SYN007"});
+  EXPECT_EQ(W::submitted().size(), 1u);
+  EXPECT_TRUE(W::errors().empty());
+}
+
+TEST_F(GenTest, TheLastCommandProcedureTellsChartsApart) {
+  cbfw::File f;
+  dialogProc(f, 105).command("GRAPH");
+  dialogProc(f, 104).command("LIST");
+  load(f);
+  EXPECT_EQ(_BWASLASTCMDGRAPHPROC(), 0);
+  _GENERATEPROCSYNTAX(105, 0);
+  EXPECT_EQ(_BWASLASTCMDGRAPHPROC(), 1);
+  _GENERATEPROCSYNTAX(104, 0);
+  EXPECT_EQ(_BWASLASTCMDGRAPHPROC(), 0);
+  _GENERATEPROCSYNTAX(105, 1);   // a paste counts too
+  EXPECT_EQ(_BWASLASTCMDGRAPHPROC(), 1);
+  _VSETLASTCMDNOTGRAPHPROC();
+  EXPECT_EQ(_BWASLASTCMDGRAPHPROC(), 0);
+  // A generation that stops keeps the previous procedure.
+  _GENERATEPROCSYNTAX(105, 0);
+  image(104).commands[0].ownEntries = 5;
+  _GENERATEPROCSYNTAX(104, 0);
+  EXPECT_EQ(_BWASLASTCMDGRAPHPROC(), 1);
+}
+
+TEST_F(GenTest, ProcedureNumbersOutsideTheTableAreRefused) {
+  EXPECT_EQ(_GENERATEPROCSYNTAX(250, 0), 1);
+  EXPECT_EQ(_GENERATEPROCSYNTAX(-1, 0), 1);
+  EXPECT_EQ(internalErrors(), (std::vector<std::string>{"SYN006", "SYN006"}));
+  EXPECT_TRUE(W::forward().empty());
+}
+
+TEST_F(GenTest, TemplateProcedureSendsItsBlockInstead) {
+  struct Case { const char* name; std::string path; int16_t checked; bool window; };
+  const std::vector<Case> cases = {
+      {"a short path, box set", "C:\\TPL\\BAR.CTT", 1, true},
+      {"a path longer than the block holds", std::string(300, 'p'), 0, true},
+      {"no chart window", "C:\\X.CTT", 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    resetLibraryForTests();
+    W::reset();
+    cbfw::File f;
+    auto& p = f.proc(180);
+    auto& d = p.dialog(280);
+    d.push(1);
+    d.edit(100, 400);
+    d.check(140);
+    p.command("NOT SENT");
+    install(f);
+    ASSERT_EQ(_LOADPROCIMAGE(180), 1);
+    kept(180, _LGETCTLINDEXINPROCVEC(180, 100)).text.s = c.path;
+    kept(180, _LGETCTLINDEXINPROCVEC(180, 140)).value = c.checked;
+    W::hostWindow(5, c.window);
+    _BABORT = 1;   // the block leaves the stop marker alone
+    EXPECT_EQ(_GENERATEPROCSYNTAX(180, 0), 1);
+    EXPECT_EQ(_BABORT, 1);
+    EXPECT_TRUE(W::submitted().empty());
+    EXPECT_TRUE(W::forward().empty());
+    EXPECT_FALSE(W::heapExists("DlgSyntax"));
+    if (!c.window) {
+      EXPECT_TRUE(W::requests().empty());
+      continue;
+    }
+    ASSERT_EQ(W::requests().size(), 1u);
+    const auto& r = W::requests()[0];
+    EXPECT_EQ(r.ordinal, 52);
+    EXPECT_EQ(r.request, 44);
+    const std::string sent = c.path.substr(0, 260);
+    std::vector<uint8_t> block = {uint8_t(c.checked), 0};
+    block.insert(block.end(), sent.begin(), sent.end());
+    block.push_back(0);
+    EXPECT_EQ(r.block, block);
+  }
+}
+
+TEST_F(GenTest, TemplateProcedureWithoutItsControls) {
+  cbfw::File f;
+  auto& d = f.proc(180).dialog(280);
+  d.push(1);
+  d.edit(100, 40);
+  install(f);
+  ASSERT_EQ(_LOADPROCIMAGE(180), 1);
+  W::hostWindow(5, true);
+  EXPECT_EQ(_GENERATEPROCSYNTAX(180, 0), 1);
+  ASSERT_EQ(W::alerts().size(), 1u);
+  EXPECT_EQ(W::alerts()[0].number, 1068);
+  EXPECT_EQ(W::alerts()[0].args, PlatArgs{int64_t(140)});
+  EXPECT_TRUE(W::requests().empty());
+}

@@ -1,0 +1,52 @@
+#include "fixture.h"
+
+#include "engine/library_state.h"
+#include "quordlg/engine.h"
+
+namespace pt = plat::testing;
+
+void LibraryTest::SetUp() {
+  resetLibraryForTests();
+  pt::reset();
+  pt::directories(kCbfDir, kModuleDir, kTempDir);
+  pt::frameMenu(pt::defaultFrameMenu());
+  const std::pair<int32_t, char> marks[] = {{1003, kNumMark},    {1004, kShortMark},    {1005, kLongMark},
+                                            {1006, kNumMarkAlt}, {1007, kShortMarkAlt}, {1008, kLongMarkAlt}};
+  for (const auto& [number, mark] : marks) pt::resourceString(number, std::to_string(int(mark)));
+}
+
+void LibraryTest::TearDown() { resetLibraryForTests(); }
+
+void LibraryTest::writeCbf(const cbfw::File& file) { writeCbfBytes(file.bytes()); }
+
+void LibraryTest::writeCbfBytes(const std::vector<uint8_t>& bytes) { pt::writeFile(cbfPath(), bytes); }
+
+int16_t LibraryTest::startWith(const cbfw::File& file) {
+  writeCbf(file);
+  return _DIALOGFACILINIT();
+}
+
+cbfw::File LibraryTest::allPresent() {
+  cbfw::File file;
+  for (int32_t p = 1; p < kProcCount; ++p) file.present(p, true);
+  return file;
+}
+
+std::vector<int16_t> LibraryTest::alertNumbers() {
+  std::vector<int16_t> out;
+  for (const pt::Message& m : pt::alerts()) out.push_back(m.number);
+  return out;
+}
+
+bool LibraryTest::menuHas(uint32_t id) {
+  for (const pt::MenuState& m : pt::menuItems())
+    if (m.id == id) return true;
+  return false;
+}
+
+bool LibraryTest::menuGrayed(uint32_t id) {
+  for (const pt::MenuState& m : pt::menuItems())
+    if (m.id == id) return m.grayed;
+  ADD_FAILURE() << "menu item " << id << " is not in the menu";
+  return false;
+}

@@ -1,0 +1,133 @@
+// A loaded procedure with its main dialog open, for the tests of the op
+// interpreter, the control-state actions and the value copies.  Ops of the
+// definition may name test actions (numbers of empty slots), which are bound
+// to recording routines after the load.
+#pragma once
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "image_fixture.h"
+#include "platform/testing/world.h"
+#include "quordlg/engine.h"
+#include "quordlg/control_support.h"
+#include "quordlg/value_copies.h"
+
+namespace opsfx {
+
+constexpr int32_t P = 94;
+constexpr int32_t MAIN = 194;
+
+// What the test actions saw, in order.
+inline std::vector<std::string>& log() {
+  static std::vector<std::string> lines;
+  return lines;
+}
+
+inline long quietHandler(WINDOW, EVENT*) { return 1; }
+
+// An op given by its five int32 parameters (negative ids keep their sign).
+inline cbfw::Op op32(int32_t action, std::initializer_list<int32_t> params) {
+  std::array<int32_t, 5> a{};
+  size_t i = 0;
+  for (int32_t v : params) a[i++] = v;
+  return cbfw::opParams(action, a);
+}
+
+inline CtlClass classOf(Kind k) {
+  switch (k) {
+    case Kind::Push: return CtlClass::Button;
+    case Kind::Check: return CtlClass::CheckBox;
+    case Kind::Radio: return CtlClass::Radio;
+    case Kind::Edit: return CtlClass::Edit;
+    case Kind::SList:
+    case Kind::VList: return CtlClass::ListBox;
+    case Kind::Static: return CtlClass::Static;
+    case Kind::DropDown: return CtlClass::ComboBox;
+  }
+  return CtlClass::Other;
+}
+
+}  // namespace opsfx
+
+class OpsTest : public ImageTest {
+ protected:
+  void SetUp() override {
+    ImageTest::SetUp();
+    opsfx::log().clear();
+  }
+  void TearDown() override {
+    opsfx::log().clear();
+    ImageTest::TearDown();
+  }
+
+  // Installs the file, loads procedure p and binds the test actions.
+  void load(const cbfw::File& f, int32_t p = opsfx::P) {
+    file_ = f;
+    install(f);
+    ASSERT_EQ(_LOADPROCIMAGE(p), 1);
+    _PROCEDUREVECTOR[p].state = -1;
+    bind(p);
+  }
+
+  // Binds ops of the given action numbers to test routines.
+  void bind(int32_t p) {
+    for (OpRecord& o : _PROCEDUREVECTOR[p].image->ops) {
+      auto it = actions_.find(o.action);
+      if (it != actions_.end()) o.fn = it->second;
+    }
+  }
+
+  // Opens a dialog window for dialog `id` of procedure p, from the writer's
+  // controls, and stores it in the dialog record.
+  WINDOW openWindow(int32_t p, int32_t id) {
+    std::vector<plat::testing::ControlTemplate> controls;
+    std::set<int32_t> seen;
+    for (const cbfw::Dialog& d : file_.procs.at(p).dialogs) {
+      if (d.id != id) continue;
+      for (const cbfw::Control& c : d.controls) {
+        if (!seen.insert(c.id).second) continue;
+        plat::testing::ControlTemplate t{c.id, opsfx::classOf(c.kind), "", 0, {}, {}};
+        if (arrows_.count(c.id)) t.windowClass = "ArrowButton";
+        controls.push_back(t);
+      }
+    }
+    plat::testing::dialogTemplate(id, controls, "Title");
+    const WINDOW win = CREATE_RES_DIALOG(WD_MODELESS, id, 0, opsfx::quietHandler, 0);
+    _SETDIALOGWINDOW(p, id, win);
+    return win;
+  }
+
+  // The main dialog opened as the event handler opens it: window, working
+  // pool, working copies shown, working copies in use.
+  WINDOW openMain(int32_t p = opsfx::P) {
+    const WINDOW win = openWindow(p, p + 100);
+    _PROCEDUREVECTOR[p].currentDialog = p + 100;
+    EXPECT_EQ(_ALLOCWORKINGPOOL(p), 1);
+    EXPECT_EQ(_FILLDIALOGFROMVALUES(p, p + 100, 0), 1);
+    _BEGINDIALOGVALUES(p, &_PROCEDUREVECTOR[p].image->dialogs[0]);
+    return win;
+  }
+
+  static WINDOW ctl(int32_t id, int32_t p = opsfx::P) { return _GETCTLWINDOW(p, id); }
+  static int32_t vi(int32_t id, int32_t p = opsfx::P) { return _LGETCTLINDEXINPROCVEC(p, id); }
+  static ValueRecord& cur(int32_t id, int32_t p = opsfx::P) { return *_CURRENTVALUERECORD(p, vi(id, p)); }
+  static ValueRecord& working(int32_t p, int32_t index) { return _PROCEDUREVECTOR[p].working->rec[size_t(index)]; }
+
+  // Item texts of a string list.
+  static std::vector<std::string> texts(SLIST l) {
+    std::vector<std::string> out;
+    if (l == 0) return out;
+    for (SLIST_ELT e = SLIST_FIRST(l); e != 0; e = SLIST_NEXT(l, e)) out.push_back(SLIST_GET(l, e, nullptr));
+    return out;
+  }
+  static void fill(ValueRecord& r, const std::vector<std::string>& items) {
+    for (const std::string& s : items) SLIST_ADD(r.list.get(), 0, s.c_str(), 0);
+    r.value = int16_t(items.size());
+  }
+
+  std::map<int32_t, ActionFn> actions_;
+  std::set<int32_t> arrows_;
+  cbfw::File file_;
+};

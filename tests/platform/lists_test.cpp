@@ -1,0 +1,174 @@
+// String lists and list windows.
+#include <gtest/gtest.h>
+
+#include "platform/quorxvtw.h"
+#include "platform/testing/world.h"
+#include "platform/win16.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+
+namespace pt = plat::testing;
+
+namespace {
+std::vector<std::string> texts(SLIST l) {
+  std::vector<std::string> out;
+  for (SLIST_ELT e = SLIST_FIRST(l); e; e = SLIST_NEXT(l, e)) out.push_back(SLIST_GET(l, e, nullptr));
+  return out;
+}
+long quiet(WINDOW, EVENT*) { return 1; }
+}  // namespace
+
+class PlatLists : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    pt::reset();
+    pt::dialogTemplate(300, {{810, CtlClass::ListBox, ""},
+                             {820, CtlClass::ListBox, "", LBS_EXTENDEDSEL},
+                             {830, CtlClass::ComboBox, ""}});
+    dlg = CREATE_RES_DIALOG(WD_MODELESS, 300, -1, quiet, 0);
+    single = GET_CTL_WINDOW(dlg, 810);
+    multi = GET_CTL_WINDOW(dlg, 820);
+    combo = GET_CTL_WINDOW(dlg, 830);
+  }
+  WINDOW dlg = 0, single = 0, multi = 0, combo = 0;
+};
+
+TEST_F(PlatLists, AddAppendsOrInsertsAfterAnElement) {
+  SLIST l = SLIST_NEW();
+  SLIST_ELT a = SLIST_ADD(l, 0, "a", 1);
+  SLIST_ADD(l, 0, "c", 3);
+  SLIST_ELT b = SLIST_ADD(l, a, "b", 2);
+  SLIST_ADD(l, b, "b2", 4);
+  EXPECT_EQ(texts(l), (std::vector<std::string>{"a", "b", "b2", "c"}));
+  EXPECT_EQ(SLIST_ELT_AT(l, 1), b);
+  EXPECT_EQ(SLIST_ELT_AT(l, 4), 0);
+  *SLIST_DATA_OF(l, b) = 0;
+  SLIST_DATA data = 99;
+  SLIST_GET(l, b, &data);
+  EXPECT_EQ(data, 0u);
+  SLIST_REM(l, a);
+  EXPECT_EQ(SLIST_COUNT(l), 3);
+  EXPECT_EQ(SLIST_ELT_AT(l, 0), b);
+
+  SLIST other = SLIST_NEW();
+  EXPECT_EQ(SLIST_ADD(other, b, "x", 0), 0);  // an element of another list
+  SLIST_DISPOSE(l);
+  EXPECT_FALSE(SLIST_VALID(l));
+  EXPECT_EQ(SLIST_COUNT(l), 0);
+  SLIST_DISPOSE(other);
+  EXPECT_EQ(pt::liveSlists(), 0);
+}
+
+TEST_F(PlatLists, SortedAddGoesAfterEqualTextsInByteOrder) {
+  SLIST l = SLIST_NEW();
+  SLIST_ADD_SORTED(l, "beta", 1);
+  SLIST_ADD_SORTED(l, "Alpha", 2);
+  SLIST_ADD_SORTED(l, "beta", 3);
+  SLIST_ADD_SORTED(l, "!!!!!!!!", 4);
+  SLIST_ADD_SORTED(l, "alpha", 5);
+  EXPECT_EQ(texts(l), (std::vector<std::string>{"!!!!!!!!", "Alpha", "alpha", "beta", "beta"}));
+  EXPECT_EQ(*SLIST_DATA_OF(l, SLIST_ELT_AT(l, 3)), 1u);
+  EXPECT_EQ(*SLIST_DATA_OF(l, SLIST_ELT_AT(l, 4)), 3u);
+  SLIST_REM(l, SLIST_FIRST(l));
+  SLIST_ADD_SORTED(l, "0", 6);
+  EXPECT_EQ(texts(l).front(), "0");
+  SLIST_DISPOSE(l);
+}
+
+TEST_F(PlatLists, ListsOfAHundredThousandItemsStayFast) {
+  auto start = std::chrono::steady_clock::now();
+  SLIST l = SLIST_NEW();
+  char name[16];
+  for (int i = 0; i < 100000; ++i) {
+    std::snprintf(name, sizeof name, "v%05d", (i * 7919) % 100000);
+    SLIST_ADD_SORTED(l, name, SLIST_DATA(i));
+  }
+  int n = 0;
+  for (SLIST_ELT e = SLIST_FIRST(l); e; e = SLIST_NEXT(l, e)) ++n;
+  EXPECT_EQ(n, 100000);
+  EXPECT_STREQ(SLIST_GET(l, SLIST_ELT_AT(l, 99999), nullptr), "v99999");
+  ASSERT_TRUE(WIN_LIST_ADD_SLIST(multi, -1, l));
+  for (int i = 0; i < 100000; i += 2) WIN_LIST_SET_SEL(multi, i, 1);
+  for (int i = 99998; i >= 0; i -= 2) WIN_LIST_DELETE(multi, i);  // scattered deletes
+  EXPECT_EQ(WIN_LIST_COUNT_ALL(multi), 50000);
+  EXPECT_EQ(WIN_LIST_COUNT_SEL(multi), 0);
+  SLIST_DISPOSE(l);
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_LT(seconds, 5.0);
+}
+
+TEST_F(PlatLists, SingleAndMultipleSelection) {
+  for (const char* t : {"a", "b", "c", "d"}) {
+    WIN_LIST_ADD(single, -1, t);
+    WIN_LIST_ADD(multi, -1, t);
+  }
+  WIN_LIST_SET_SEL(single, 1, 1);
+  WIN_LIST_SET_SEL(single, 2, 1);
+  EXPECT_EQ(pt::listSelection(single), std::vector<int32_t>{2});
+  WIN_LIST_ADD(single, 0, "first");  // the selection moves with its line
+  EXPECT_EQ(WIN_LIST_GET_SEL_INDEX(single), 3);
+  WIN_LIST_DELETE(single, 3);
+  EXPECT_EQ(WIN_LIST_GET_SEL_INDEX(single), -1);
+
+  WIN_LIST_SET_SEL(multi, -1, 1);
+  WIN_LIST_SET_SEL(multi, 0, 0);
+  EXPECT_EQ(WIN_LIST_COUNT_SEL(multi), 3);
+  SLIST sel = WIN_LIST_GET_SEL(multi);
+  EXPECT_EQ(texts(sel), (std::vector<std::string>{"b", "c", "d"}));
+  EXPECT_EQ(*SLIST_DATA_OF(sel, SLIST_FIRST(sel)), 1u);
+  SLIST_DISPOSE(sel);
+  char buf[2];
+  EXPECT_STREQ(WIN_LIST_GET_FIRST_SEL(multi, buf, sizeof buf), "b");
+  EXPECT_EQ(WIN_LIST_GET_ELT(multi, 9, buf, sizeof buf), 0);
+  SendMessage(multi, LB_SETSEL, 0, -1);  // deselect every line
+  EXPECT_EQ(WIN_LIST_COUNT_SEL(multi), 0);
+}
+
+TEST_F(PlatLists, AListWithACapacityRefusesFurtherLines) {
+  pt::listCapacity(single, 2);
+  EXPECT_TRUE(WIN_LIST_ADD(single, -1, "a"));
+  EXPECT_TRUE(WIN_LIST_ADD(single, -1, "b"));
+  EXPECT_FALSE(WIN_LIST_ADD(single, -1, "c"));
+  EXPECT_EQ(SendMessage(single, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("d")), LB_ERRSPACE);
+  EXPECT_EQ(pt::listLines(single), (std::vector<std::string>{"a", "b"}));
+  SLIST l = SLIST_NEW();
+  SLIST_ADD(l, 0, "x", 0);
+  EXPECT_FALSE(WIN_LIST_ADD_SLIST(single, -1, l));
+  SLIST_DISPOSE(l);
+}
+
+TEST_F(PlatLists, SuspendNestsAndTopIndexAndCaretFollowMessages) {
+  WIN_LIST_SUSPEND(multi);
+  WIN_LIST_SUSPEND(multi);
+  WIN_LIST_RESUME(multi);
+  EXPECT_EQ(pt::listSuspendDepth(multi), 1);
+  WIN_LIST_RESUME(multi);
+  EXPECT_EQ(pt::listSuspendDepth(multi), 0);
+  for (int i = 0; i < 10; ++i) WIN_LIST_ADD(multi, -1, "x");
+  SendMessage(multi, LB_SETTOPINDEX, 4, 0);
+  SendMessage(multi, LB_SETCARETINDEX, 7, 0);
+  EXPECT_EQ(SendMessage(multi, LB_GETTOPINDEX, 0, 0), 4);
+  EXPECT_EQ(pt::listCaret(multi), 7);
+  EXPECT_EQ(SendMessage(multi, LB_SETCARETINDEX, 10, 0), LB_ERR);
+}
+
+TEST_F(PlatLists, ComboBoxMessages) {
+  EXPECT_EQ(SendMessage(combo, CB_INSERTSTRING, WPARAM(-1), reinterpret_cast<LPARAM>("one")), 0);
+  EXPECT_EQ(SendMessage(combo, CB_INSERTSTRING, WPARAM(-1), reinterpret_cast<LPARAM>("three")), 1);
+  EXPECT_EQ(SendMessage(combo, CB_INSERTSTRING, 1, reinterpret_cast<LPARAM>("two")), 1);
+  EXPECT_EQ(SendMessage(combo, CB_INSERTSTRING, 9, reinterpret_cast<LPARAM>("far")), CB_ERR);
+  EXPECT_EQ(SendMessage(combo, CB_GETCOUNT, 0, 0), 3);
+  EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), CB_ERR);
+  EXPECT_EQ(SendMessage(combo, CB_SETCURSEL, 2, 0), 2);
+  EXPECT_EQ(SendMessage(combo, CB_SETCURSEL, 5, 0), CB_ERR);
+  EXPECT_EQ(SendMessage(combo, CB_GETLBTEXTLEN, 1, 0), 3);
+  char buf[8];
+  EXPECT_EQ(SendMessage(combo, CB_GETLBTEXT, 1, reinterpret_cast<LPARAM>(buf)), 3);
+  EXPECT_STREQ(buf, "two");
+  EXPECT_EQ(SendMessage(combo, CB_DELETESTRING, 0, 0), 2);
+  EXPECT_EQ(SendMessage(combo, CB_DELETESTRING, 7, 0), CB_ERR);
+  SendMessage(combo, CB_RESETCONTENT, 0, 0);
+  EXPECT_EQ(SendMessage(combo, CB_GETCOUNT, 0, 0), 0);
+}

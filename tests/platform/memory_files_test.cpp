@@ -1,0 +1,143 @@
+// Heaps, plain blocks, failure injection, the file layer and WIN.INI.
+#include <gtest/gtest.h>
+
+#include "platform/quorheap.h"
+#include "platform/quorxvtw.h"
+#include "platform/testing/world.h"
+#include "platform/win16.h"
+
+#include <cstring>
+#include <fstream>
+
+namespace pt = plat::testing;
+
+class PlatMemoryFiles : public ::testing::Test {
+ protected:
+  void SetUp() override { pt::reset(); }
+};
+
+TEST_F(PlatMemoryFiles, DestroyingAHeapFreesEveryBlockLeftInIt) {
+  HEAP a = QUORHEAP_10("DlgSyntax");
+  HEAP b = QUORHEAP_10("DlgMisc");
+  ASSERT_NE(a, 0);
+  ASSERT_NE(b, 0);
+  void* kept = QUORHEAP_7(16, b, "-?-");
+  for (int i = 0; i < 5; ++i) ASSERT_NE(QUORHEAP_7(100, a, "cmd"), nullptr);
+  void* freed = QUORHEAP_7(8, a, "szSyn");
+  QUORHEAP_8(freed);
+  EXPECT_EQ(pt::liveBlocks("DlgSyntax"), 5);
+  EXPECT_EQ(pt::liveBlocks("DlgMisc"), 1);
+
+  QUORHEAP_11(a);
+  EXPECT_FALSE(pt::heapExists("DlgSyntax"));
+  EXPECT_EQ(pt::liveBlocks("DlgSyntax"), 0);
+  EXPECT_EQ(pt::liveBlocks("DlgMisc"), 1);
+  EXPECT_EQ(pt::liveHeaps(), 1);
+  QUORHEAP_8(kept);
+  EXPECT_EQ(pt::liveBlocks("DlgMisc"), 0);
+  EXPECT_TRUE(pt::errors().empty());
+}
+
+TEST_F(PlatMemoryFiles, BlocksAreZeroedAndAFreeOfAStrangerIsReported) {
+  HEAP h = QUORHEAP_10("DlgDict");
+  auto* p = static_cast<unsigned char*>(QUORHEAP_7(32, h, "block"));
+  ASSERT_NE(p, nullptr);
+  for (int i = 0; i < 32; ++i) EXPECT_EQ(p[i], 0);
+  QUORHEAP_8(p);
+  QUORHEAP_8(p);  // a second free
+  void* plain = XVT_RMALLOC(10);
+  QUORHEAP_3(plain);  // freed by the wrong routine: kept and reported
+  EXPECT_EQ(pt::livePlainBlocks(), 1);
+  XVT_FREE(plain);
+  EXPECT_EQ(pt::livePlainBlocks(), 0);
+  EXPECT_EQ(pt::errors().size(), 2u);
+}
+
+TEST_F(PlatMemoryFiles, FailureInjectionCountsAcrossBothAllocators) {
+  HEAP h = QUORHEAP_10("DlgMisc");
+  pt::failAllocation(3);
+  void* a = QUORHEAP_2(10);
+  void* b = QUORHEAP_7(10, h, "-?-");
+  void* c = QUORHEAP_7(10, h, "-?-");  // the third
+  void* d = QUORHEAP_2(10);
+  EXPECT_NE(a, nullptr);
+  EXPECT_NE(b, nullptr);
+  EXPECT_EQ(c, nullptr);
+  EXPECT_NE(d, nullptr);
+  QUORHEAP_3(a);
+  QUORHEAP_3(d);
+
+  pt::failRMalloc(1);
+  EXPECT_EQ(XVT_RMALLOC(100), nullptr);
+  void* e = XVT_RMALLOC(100);
+  EXPECT_NE(e, nullptr);
+  XVT_FREE(e);
+
+  pt::failHeapCreation(1);
+  EXPECT_EQ(QUORHEAP_10("DlgSyntax"), 0);
+  EXPECT_NE(QUORHEAP_10("DlgSyntax"), 0);
+}
+
+TEST_F(PlatMemoryFiles, HostPathsMapCaseInsensitivelyIntoTheSandbox) {
+  pt::writeFile("C:\\Data\\Survey.sav", {1, 2, 3});
+  EXPECT_EQ(pt::hostPath("c:\\DATA\\SURVEY.SAV"), pt::sandbox() + "/Data/Survey.sav");
+  EXPECT_TRUE(pt::fileExists("C:\\data\\survey.SAV"));
+  EXPECT_EQ(pt::hostPath("/tmp/x/QUORDLG.CBF"), "/tmp/x/QUORDLG.CBF");
+
+  OFSTRUCT of;
+  EXPECT_GE(OpenFile("C:\\DATA\\SURVEY.SAV", &of, OF_EXIST), 3);
+  EXPECT_EQ(OpenFile("C:\\DATA\\NONE.SAV", &of, OF_EXIST), -1);
+  EXPECT_EQ(OpenFile("C:\\DATA\\SURVEY.SAV", &of, OF_DELETE), 1);
+  EXPECT_FALSE(pt::fileExists("C:\\DATA\\SURVEY.SAV"));
+  EXPECT_EQ(OpenFile("C:\\DATA\\SURVEY.SAV", &of, OF_DELETE), -1);
+  ASSERT_EQ(pt::deletedFiles().size(), 1u);
+}
+
+TEST_F(PlatMemoryFiles, ReadsStopShortAfterTheInjectedByteCount) {
+  std::vector<uint8_t> bytes(100);
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(i);
+  pt::writeFile("C:\\QUORDLG.CBF", bytes);
+  int32_t fd = plat_open("C:\\quordlg.cbf", false);
+  ASSERT_GE(fd, 0);
+  uint8_t buf[64];
+  EXPECT_EQ(plat_read(fd, buf, 64), 64);
+  EXPECT_EQ(plat_seek(fd, 90), 90);
+  EXPECT_EQ(plat_read(fd, buf, 64), 10);  // end of file
+  EXPECT_EQ(buf[0], 90);
+
+  pt::failReadAfter(20);
+  EXPECT_EQ(plat_seek(fd, 0), 0);
+  EXPECT_EQ(plat_read(fd, buf, 18), 18);
+  EXPECT_EQ(plat_read(fd, buf, 18), 2);   // cut short
+  EXPECT_EQ(plat_read(fd, buf, 1), -1);   // then failing
+  EXPECT_EQ(plat_close(fd), 0);
+  EXPECT_EQ(plat_close(fd), -1);
+  EXPECT_EQ(plat_read(fd, buf, 1), -1);
+  EXPECT_EQ(plat_open("C:\\MISSING.CBF", false), -1);
+}
+
+TEST_F(PlatMemoryFiles, ProfileStringsComeFromAnOrdinaryIniFile) {
+  std::string path = pt::sandbox() + "/win.ini";
+  {
+    std::ofstream out(path);
+    out << "; comment\n[Intl]\r\n sDecimal = ,\nbroken line\n[QUOR]\nFakeDict=1\n";
+  }
+  ASSERT_TRUE(pt::loadWinIni(path, nullptr));
+  char buf[8];
+  EXPECT_EQ(GetProfileString("intl", "SDECIMAL", ".", buf, sizeof buf), 1);
+  EXPECT_STREQ(buf, ",");
+  GetProfileString("QUOR", "FakeDict", "0", buf, sizeof buf);
+  EXPECT_STREQ(buf, "1");
+  GetProfileString("QUOR", "Other", "default-too-long", buf, sizeof buf);
+  EXPECT_STREQ(buf, "default");  // cut to the buffer
+  std::string error;
+  EXPECT_FALSE(pt::loadWinIni(pt::sandbox() + "/none.ini", &error));
+  EXPECT_FALSE(error.empty());
+}
+
+TEST_F(PlatMemoryFiles, TheClockStartsAt1000AndAdvances) {
+  uint32_t a = GetTickCount();
+  uint32_t b = GetTickCount();
+  EXPECT_EQ(a, 1000u);
+  EXPECT_GT(b, a);
+}

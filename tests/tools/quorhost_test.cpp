@@ -1,0 +1,258 @@
+// The host program as its users meet it: the built-in sample's transcript,
+// scripts that are refused before anything runs, acts that cannot be carried
+// out, and the files and options it reads.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int status = -1;               // exit status; -1 when it did not exit normally
+  std::string out, err;
+  std::vector<std::string> lines() const {
+    std::vector<std::string> v;
+    std::istringstream s(out);
+    for (std::string l; std::getline(s, l);) v.push_back(l);
+    return v;
+  }
+};
+
+class QuorhostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/quorhost-test-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+
+  std::string file(const std::string& name, const std::string& contents) {
+    std::string path = dir_ + "/" + name;
+    std::ofstream(path, std::ios::binary) << contents;
+    return path;
+  }
+
+  static std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  // Runs quorhost with the arguments, the text on standard input and, when
+  // sampleDir is given, QUORHOST_SAMPLE_DIR set to it.
+  Outcome run(const std::vector<std::string>& args, const std::string& input = "", const std::string& sampleDir = "") {
+    std::string in = file("stdin.txt", input), out = dir_ + "/stdout.txt", err = dir_ + "/stderr.txt";
+    pid_t pid = fork();
+    if (pid == 0) {
+      int fi = open(in.c_str(), O_RDONLY), fo = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644),
+          fe = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (fi < 0 || fo < 0 || fe < 0) _exit(127);
+      dup2(fi, 0);
+      dup2(fo, 1);
+      dup2(fe, 2);
+      if (sampleDir.empty()) unsetenv("QUORHOST_SAMPLE_DIR");
+      else setenv("QUORHOST_SAMPLE_DIR", sampleDir.c_str(), 1);
+      std::vector<char*> argv{const_cast<char*>(QUORHOST_PATH)};
+      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      execv(QUORHOST_PATH, argv.data());
+      _exit(127);
+    }
+    Outcome r;
+    int status = 0;
+    if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) r.status = WEXITSTATUS(status);
+    r.out = slurp(out);
+    r.err = slurp(err);
+    return r;
+  }
+
+  Outcome script(const std::string& text, std::vector<std::string> args = {}) {
+    args.push_back("-");
+    return run(args, text);
+  }
+
+  std::string dir_;
+};
+
+TEST_F(QuorhostTest, SampleScriptStartsTheLibraryAndShowsTheDictionary) {
+  Outcome r = run({});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  std::vector<std::string> lines = r.lines();
+  ASSERT_GE(lines.size(), 4u) << r.out;
+  EXPECT_EQ(lines[0], "init 1");
+  EXPECT_EQ(lines[1], "submit \"DISPLAY DICTIONARY.\"");
+  EXPECT_EQ(lines[2], "front output");
+  EXPECT_EQ(lines[3].rfind("menu 194 ", 0), 0u) << lines[3];
+
+  // The sample's map keeps its own procedures and built-in commands on the
+  // menu and takes away every procedure it lacks.
+  auto listed = [&](const std::string& id) {
+    for (const std::string& l : lines)
+      if (l.rfind("menuitem " + id + " ", 0) == 0) return true;
+    return false;
+  };
+  for (const char* id : {"120", "121", "123", "194", "283"}) EXPECT_TRUE(listed(id)) << id << "\n" << r.out;
+  for (const char* id : {"105", "150", "222"}) EXPECT_FALSE(listed(id)) << id << "\n" << r.out;
+}
+
+TEST_F(QuorhostTest, RelocatedSampleIsFoundThroughTheEnvironment) {
+  std::string sample = QUORHOST_SAMPLE_DIR;
+  for (const char* name : {"QUORDLG.CBF", "strings.txt", "vars.txt"})
+    fs::copy_file(sample + "/" + name, dir_ + "/" + name);
+  file("sample.qs", "init\nquit\n");
+  Outcome r = run({}, "", dir_);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "init 1\n");
+
+  fs::remove(dir_ + "/sample.qs");
+  r = run({}, "", dir_);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("sample.qs: cannot be read"), std::string::npos) << r.err;
+}
+
+// A bad line stops the run before any command of the script has run.
+TEST_F(QuorhostTest, BadScriptLinesAreRefusedBeforeAnythingRuns) {
+  struct Case { std::string script; int line; std::string what; };
+  const Case cases[] = {
+      {"init\nfrobnicate\n", 2, "unknown command \"frobnicate\""},
+      {"init\n\n# only a comment\n  menu\n", 4, "menu: missing ID"},
+      {"menu 12x\n", 1, "menu: \"12x\" is not a number"},
+      {"menu \"194\"\n", 1, "menu: \"194\" is not a number"},
+      {"menu 2147483648\n", 1, "menu: 2147483648 is out of range"},
+      {"answer 40000\n", 1, "answer: 40000 is out of range"},
+      {"click 1 2\n", 1, "click: unexpected \"2\""},
+      {"closebox now\n", 1, "closebox: unexpected \"now\""},
+      {"type 5 hello\n", 1, "type: the text must be in double quotes"},
+      {"type 5\n", 1, "type: missing \"TEXT\""},
+      {"type 5 \"abc\n", 1, "unterminated text"},
+      {"type 5 \"abc\\\"\n", 1, "unterminated text"},
+      {"type 5 \"a\\qb\"\n", 1, "unknown escape \\q"},
+      {"type 5 \"x\"y\n", 1, "a blank must follow the closing quote"},
+      {"select 101\n", 1, "select: missing item index"},
+      {"select 101 0 x\n", 1, "select: \"x\" is not a number"},
+      {"dblclick 101 -1\n", 1, "dblclick: -1 is out of range"},
+      {"choose 40 1 2\n", 1, "choose: unexpected \"2\""},
+      {"activate\n", 1, "activate: missing DIALOGID"},
+      {"quit\nmenu 194\n", 2, "nothing may follow quit"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    Outcome r = script(c.script);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "error " + std::to_string(c.line) + ": " + c.what + "\n");
+  }
+}
+
+// The user's acts go to the frontmost dialog; with none open the run stops
+// at that line, after what came before it was printed.
+TEST_F(QuorhostTest, ActsWithoutAnOpenDialogStopTheRunAtTheirLine) {
+  struct Case { std::string act, what; };
+  const Case cases[] = {
+      {"click 1", "no dialog is open"},
+      {"type 105 \"a \\\"b\\\" c:\\\\d\\n\\t\"", "no dialog is open"},
+      {"focus 105", "no dialog is open"},
+      {"select 101 0 2 5", "no dialog is open"},
+      {"dblclick 101 3", "no dialog is open"},
+      {"choose 40 1", "no dialog is open"},
+      {"closebox", "no dialog is open"},
+      {"activate 120", "dialog 120 is not open"},
+      {"show 101", "not available yet"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.act);
+    Outcome r = script("init\n# the act\n" + c.act + "\nquit\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "init 1\n");
+    EXPECT_EQ(r.err, "error 3: " + c.what + "\n");
+  }
+}
+
+TEST_F(QuorhostTest, BadFilesAndOptionsAreReportedWithWhereTheyAre) {
+  std::string longName(65, 'v');
+  struct Case { std::string option, contents, what; };
+  const Case cases[] = {
+      {"--strings", "1003 35\n", ":1: expected NUMBER<TAB>TEXT"},
+      {"--strings", "1003\t35\nabc\tx\n", ":2: \"abc\" is not a resource number"},
+      {"--strings", "1003\t3\\5\n", ":1: unknown escape \\5"},
+      {"--strings", "1003\t35\\", ":1: a lone \\ ends the text"},
+      {"--vars", "age\tN\n", ":1: expected NAME<TAB>TYPE<TAB>WIDTH[<TAB>LABEL]"},
+      {"--vars", "age\tX\t8\n", ":1: type \"X\" is not N, S or L"},
+      {"--vars", "age\tN\t0\n", ":1: width \"0\" is not a number from 1 to 255"},
+      {"--vars", "age\tN\t256\n", ":1: width \"256\" is not a number from 1 to 255"},
+      {"--vars", "age\tN\t3\tAge\n\n\nAGE\tN\t8\n", ":4: variable AGE is given twice"},
+      {"--vars", longName + "\tN\t8\n", ":1: a variable name has 1 to 64 characters and no blanks"},
+      {"--vars", "\tN\t8\n", ":1: a variable name has 1 to 64 characters and no blanks"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.option + " " + c.contents);
+    std::string path = file("input.txt", c.contents);
+    Outcome r = script("init\nquit\n", {c.option, path});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "quorhost: " + c.option + " " + path + c.what + "\n");
+  }
+
+  struct OptionCase { std::vector<std::string> args; std::string what; };
+  const OptionCase options[] = {
+      {{"--strings", dir_ + "/absent.txt", "-"}, "--strings " + dir_ + "/absent.txt: cannot be read"},
+      {{"--vars", dir_, "-"}, "--vars " + dir_ + ": cannot be read"},
+      {{dir_ + "/absent.qs"}, "script " + dir_ + "/absent.qs: cannot be read"},
+      {{"--setting", "100,161", "-"}, "--setting 100,161: expected SECTION,ITEM=VALUE or NAME=VALUE"},
+      {{"--setting", "=1", "-"}, "--setting =1: expected SECTION,ITEM=VALUE or NAME=VALUE"},
+      {{"--setting", "ListOrder=abc", "-"}, "--setting ListOrder=abc: a named setting takes a whole number"},
+      {{"--setting", "ListOrder=70000", "-"}, "--setting ListOrder=70000: a named setting takes a whole number"},
+      {{"--setting", "x,161=1", "-"}, "--setting x,161=1: SECTION and ITEM are whole numbers"},
+      {{"--frob", "-"}, "unknown option --frob"},
+      {{"-", "--vars"}, "--vars needs a value"},
+      {{"a.qs", "b.qs"}, "only one SCRIPT may be given"},
+  };
+  for (const OptionCase& c : options) {
+    SCOPED_TRACE(c.what);
+    Outcome r = run(c.args, "init\nquit\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.rfind("quorhost: " + c.what, 0), 0u) << r.err;
+  }
+
+  // Well-formed settings of both forms are taken.
+  Outcome r = script("init\nquit\n", {"--setting", "100,161=1", "--setting", "250,129=C:\\DATA", "--setting",
+                                  "ListOrder=0"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "init 1\n");
+}
+
+TEST_F(QuorhostTest, DefinitionDirectoryAndWinIniReachTheLibrary) {
+  // No definition file in the directory: start-up fails with the path.
+  Outcome r = script("init\nquit\n", {"--cbf-dir", dir_});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "alert 3390 \"" + dir_ + "/QUORDLG.CBF\"\ninit 0\n");
+
+  // The procedures stay available after start-up only with FakeDict set.
+  struct Case { std::string ini, state; };
+  const Case cases[] = {{"", "grayed"}, {"[QUOR]\nFakeDict=0\n", "grayed"}, {"[QUOR]\nFakeDict=1\n", "enabled"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ini);
+    Outcome m = script("init\nmenus\nquit\n", {"--win-ini", file("win.ini", c.ini)});
+    EXPECT_EQ(m.status, 0) << m.err;
+    EXPECT_NE(m.out.find("\nmenuitem 120 " + c.state + "\n"), std::string::npos) << m.out;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,184 @@
+#include "tools/quorhost/inputs.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <unordered_set>
+
+namespace quorhost {
+
+namespace {
+
+// Calls fn(lineNumber, line) for every line that is not blank; a final '\r'
+// of a line is dropped.  Stops at the first false.
+template <class F>
+bool forEachLine(const std::string& source, F fn) {
+  int lineNo = 0;
+  size_t pos = 0;
+  while (pos < source.size()) {
+    size_t end = source.find('\n', pos);
+    if (end == std::string::npos) end = source.size();
+    std::string line = source.substr(pos, end - pos);
+    pos = end + 1;
+    ++lineNo;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.find_first_not_of(" \t") == std::string::npos) continue;
+    if (!fn(lineNo, line)) return false;
+  }
+  return true;
+}
+
+template <class T>
+bool wholeNumber(const std::string& s, T* out) {
+  const char* first = s.data();
+  const char* last = first + s.size();
+  if (first != last && *first == '+') ++first;
+  auto [end, ec] = std::from_chars(first, last, *out);
+  return first != last && ec == std::errc() && end == last;
+}
+
+std::string at(int line, const std::string& what) { return std::to_string(line) + ": " + what; }
+
+std::string upper(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  return s;
+}
+
+}  // namespace
+
+bool parseStrings(const std::string& source, std::vector<StringResource>* out, std::string* error) {
+  out->clear();
+  return forEachLine(source, [&](int line, const std::string& text) {
+    size_t tab = text.find('\t');
+    if (tab == std::string::npos) {
+      *error = at(line, "expected NUMBER<TAB>TEXT");
+      return false;
+    }
+    StringResource r;
+    if (!wholeNumber(text.substr(0, tab), &r.number)) {
+      *error = at(line, "\"" + text.substr(0, tab) + "\" is not a resource number");
+      return false;
+    }
+    for (size_t i = tab + 1; i < text.size(); ++i) {
+      if (text[i] != '\\') {
+        r.text += text[i];
+        continue;
+      }
+      char e = i + 1 < text.size() ? text[++i] : '\0';
+      switch (e) {
+        case 't': r.text += '\t'; break;
+        case 'n': r.text += '\n'; break;
+        case '\\': r.text += '\\'; break;
+        default:
+          *error = at(line, e ? std::string("unknown escape \\") + e : "a lone \\ ends the text");
+          return false;
+      }
+    }
+    out->push_back(std::move(r));
+    return true;
+  });
+}
+
+bool parseVariables(const std::string& source, std::vector<Variable>* out, std::string* error) {
+  out->clear();
+  const size_t lines = size_t(std::count(source.begin(), source.end(), '\n')) + 1;
+  out->reserve(lines);
+  std::unordered_set<std::string> names;
+  names.reserve(lines);
+  return forEachLine(source, [&](int line, const std::string& text) {
+    std::vector<std::string> fields;
+    size_t pos = 0;
+    while (fields.size() < 3) {
+      size_t tab = text.find('\t', pos);
+      if (tab == std::string::npos) break;
+      fields.push_back(text.substr(pos, tab - pos));
+      pos = tab + 1;
+    }
+    fields.push_back(text.substr(pos));  // WIDTH, or the LABEL (tabs and all)
+    if (fields.size() < 3) {
+      *error = at(line, "expected NAME<TAB>TYPE<TAB>WIDTH[<TAB>LABEL]");
+      return false;
+    }
+    Variable v;
+    VarDescriptor& d = v.descriptor;
+    const std::string& name = fields[0];
+    if (name.empty() || name.size() >= sizeof d.name || name.find(' ') != std::string::npos) {
+      *error = at(line, "a variable name has 1 to " + std::to_string(sizeof d.name - 1) + " characters and no blanks");
+      return false;
+    }
+    if (!names.insert(upper(name)).second) {
+      *error = at(line, "variable " + name + " is given twice");
+      return false;
+    }
+    std::memcpy(d.name, name.data(), name.size());
+    if (fields[1] == "N") d.type = 1;
+    else if (fields[1] == "S") d.type = 2;
+    else if (fields[1] == "L") d.type = 3;
+    else {
+      *error = at(line, "type \"" + fields[1] + "\" is not N, S or L");
+      return false;
+    }
+    int width = 0;
+    if (!wholeNumber(fields[2], &width) || width < 1 || width > 255) {
+      *error = at(line, "width \"" + fields[2] + "\" is not a number from 1 to 255");
+      return false;
+    }
+    d.width = uint8_t(width);
+    d.identifier = int32_t(out->size() + 1);
+    // Print formats: numbers as F with two decimals (none for narrow ones),
+    // strings as A of their width.
+    d.fmtType = d.type == 1 ? 5 : 1;
+    d.fmtWidth = d.width;
+    d.fmtDecimals = d.type == 1 && width > 3 ? 2 : 0;
+    if (fields.size() == 4 && !fields[3].empty()) v.label = fields[3];
+    out->push_back(std::move(v));
+    return true;
+  });
+}
+
+bool parseSetting(const std::string& arg, Setting* out, std::string* error) {
+  *out = Setting{};
+  size_t eq = arg.find('=');
+  if (eq == std::string::npos || eq == 0) {
+    *error = "--setting " + arg + ": expected SECTION,ITEM=VALUE or NAME=VALUE";
+    return false;
+  }
+  std::string key = arg.substr(0, eq);
+  out->text = arg.substr(eq + 1);
+  int16_t n = 0;
+  if (wholeNumber(out->text, &n)) out->number = n;
+  size_t comma = key.find(',');
+  if (comma == std::string::npos) {
+    out->named = true;
+    out->name = key;
+    if (!out->number) {
+      *error = "--setting " + arg + ": a named setting takes a whole number from -32768 to 32767";
+      return false;
+    }
+    return true;
+  }
+  if (!wholeNumber(key.substr(0, comma), &out->section) || !wholeNumber(key.substr(comma + 1), &out->item)) {
+    *error = "--setting " + arg + ": SECTION and ITEM are whole numbers from -32768 to 32767";
+    return false;
+  }
+  return true;
+}
+
+bool readFile(const std::string& path, std::string* contents) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return false;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream s;
+  s << in.rdbuf();
+  if (in.bad()) return false;
+  *contents = s.str();
+  return true;
+}
+
+}  // namespace quorhost

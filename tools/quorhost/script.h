@@ -1,0 +1,47 @@
+// The host program's script: one command a line, read whole before any of
+// it runs, so that a bad line stops the run before anything happened.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace quorhost {
+
+enum class Verb {
+  Init,      // init
+  Menu,      // menu ID
+  Click,     // click ID
+  Type,      // type ID "TEXT"
+  Focus,     // focus ID
+  Select,    // select ID I...
+  DblClick,  // dblclick ID I
+  Choose,    // choose ID I
+  CloseBox,  // closebox
+  Activate,  // activate DIALOGID
+  Answer,    // answer N
+  Show,      // show ID
+  Menus,     // menus
+  Quit,      // quit
+};
+
+struct Command {
+  int line = 0;                  // 1-based line of the script
+  Verb verb = Verb::Init;
+  std::string name;              // the command word as written
+  int32_t id = 0;                // ID, DIALOGID or N
+  std::vector<int32_t> indices;  // I... of select, the I of dblclick and choose
+  std::string text;              // TEXT of type, escapes resolved
+};
+
+struct ScriptError {
+  int line = 0;
+  std::string what;
+};
+
+// Parses the whole script.  Blank lines and lines whose first non-blank
+// character is '#' are skipped; a text is in double quotes with \" \\ \n \t
+// escapes.  Nothing may follow quit.  False with *error filled on the first
+// bad line.
+bool parseScript(const std::string& source, std::vector<Command>* commands, ScriptError* error);
+
+}  // namespace quorhost
