@@ -130,11 +130,8 @@ int16_t _OPENCBFFILE(const char* path, int16_t update, uint8_t* map, uint16_t* c
   handle->trace = trace ? 1 : 0;
 
   const std::string name = path ? path : "QUORDLG.CBF";
-  // The file layer's write mode creates the file anew, which would wipe the
-  // definitions; nothing here ever writes, so the update flag is honoured by
-  // opening for reading only.
-  (void)update;
-  int32_t fd = plat_open(name.c_str(), false);
+  // The update flag opens the existing file for reading and writing.
+  int32_t fd = plat_open(name.c_str(), update != 0);
   if (fd != -1 && (fd < 0 || fd > INT16_MAX)) {  // cannot be kept in the handle's word
     plat_close(fd);
     fd = -1;

@@ -205,8 +205,17 @@ void _VREMOVEVARSFROMLIST(int32_t listId, int32_t secondListId, int32_t proc) {
   if (sel != 0) SLIST_DISPOSE(sel);
 }
 
-char _GETNUMVARDISPLAYCHAR() { return _CNUMIDCHAR; }
-char _GETSSTRVARDISPLAYCHAR() { return _CSSTRIDCHAR; }
-char _GETLSTRVARDISPLAYCHAR() { return _CLSTRIDCHAR; }
+int16_t _GETNUMVARDISPLAYCHAR(char* mark) {
+  if (mark) *mark = _CNUMIDCHAR;
+  return 0;
+}
+int16_t _GETSSTRVARDISPLAYCHAR(char* mark) {
+  if (mark) *mark = _CSSTRIDCHAR;
+  return 0;
+}
+int16_t _GETLSTRVARDISPLAYCHAR(char* mark) {
+  if (mark) *mark = _CLSTRIDCHAR;
+  return 0;
+}
 
 }  // extern "C"

@@ -72,7 +72,7 @@ int32_t plat_open(const char* path, bool write) {
   if (!path || !*path) return -1;
   World& world = w();
   std::string host = mapPath(path);
-  int fd = write ? ::open(host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)
+  int fd = write ? ::open(host.c_str(), O_RDWR | O_CLOEXEC)
                  : ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return -1;
   struct stat st {};

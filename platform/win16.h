@@ -19,7 +19,9 @@ HFILE OpenFile(const char* path, OFSTRUCT* of, uint16_t style);  // -1 on failur
 
 // Byte-level file access used by the library's own readers; every call goes
 // through the world so tests can cut a file short or fail a read.
-int32_t plat_open(const char* path, bool write);   // descriptor, -1 on failure
+// Opens an existing file for reading, or for reading and writing; the
+// descriptor, -1 on failure.  Nothing is created or cut here.
+int32_t plat_open(const char* path, bool write);
 int32_t plat_read(int32_t fd, void* buffer, int32_t count);  // bytes read, -1 on error
 int64_t plat_seek(int32_t fd, int64_t offset);     // from the start; new position or -1
 int32_t plat_close(int32_t fd);                    // 0 closed, -1 not open

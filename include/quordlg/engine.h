@@ -39,9 +39,10 @@ void _VDIALOGCLOSE();
 // app data, ends the main dialog's registration, closes the windows and
 // forgets them in the dialog records.  The image stays loaded.
 void _CLOSEPROCDIALOGS(int32_t proc);
-char _GETNUMVARDISPLAYCHAR();
-char _GETSSTRVARDISPLAYCHAR();
-char _GETLSTRVARDISPLAYCHAR();
+// Store the type mark through the pointer (which may be null); return 0.
+int16_t _GETNUMVARDISPLAYCHAR(char* mark);
+int16_t _GETSSTRVARDISPLAYCHAR(char* mark);
+int16_t _GETLSTRVARDISPLAYCHAR(char* mark);
 
 // ---- procedure images and lookups ---------------------------------------------------
 int16_t _LOADPROCIMAGE(int32_t proc);

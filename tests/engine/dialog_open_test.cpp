@@ -105,6 +105,17 @@ TEST_F(DialogOpenTest, FixedCommandsSubmitAndBringTheirWindowForward) {
   EXPECT_EQ(pt::transcript(), (std::vector<std::string>{"submit \"DISPLAY DICTIONARY.\"", "front output"}));
 }
 
+// A fixed command the engine link does not take shows the engine-busy note
+// and brings no output window forward for a command that never ran.
+TEST_F(DialogOpenTest, RefusedFixedCommandShowsTheBusyNote) {
+  startWithDialogs({});
+  pt::submitResult(1);
+  _BSTATSDIALOG(194);
+  ASSERT_EQ(pt::notes().size(), 1u);
+  EXPECT_EQ(pt::notes()[0].number, 3381);
+  EXPECT_TRUE(pt::forward().empty());
+}
+
 // Which commands open their dialog modal, and the host's modality flag that
 // makes every one modal.
 TEST_F(DialogOpenTest, ModalityByCommand) {

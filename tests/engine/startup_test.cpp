@@ -220,9 +220,13 @@ TEST_F(StartupTest, TypeMarksFromTheirStrings) {
   EXPECT_EQ(_CNUMIDCHARALT, kNumMarkAlt);
   EXPECT_EQ(_CSSTRIDCHARALT, kShortMarkAlt);
   EXPECT_EQ(_CLSTRIDCHARALT, kLongMarkAlt);
-  EXPECT_EQ(_GETNUMVARDISPLAYCHAR(), kNumMark);
-  EXPECT_EQ(_GETSSTRVARDISPLAYCHAR(), kShortMark);
-  EXPECT_EQ(_GETLSTRVARDISPLAYCHAR(), char(0x41));
+  char mark = 0;
+  EXPECT_EQ(_GETNUMVARDISPLAYCHAR(&mark), 0);
+  EXPECT_EQ(mark, kNumMark);
+  EXPECT_EQ(_GETSSTRVARDISPLAYCHAR(&mark), 0);
+  EXPECT_EQ(mark, kShortMark);
+  EXPECT_EQ(_GETLSTRVARDISPLAYCHAR(&mark), 0);
+  EXPECT_EQ(mark, char(0x41));
 }
 
 TEST_F(StartupTest, MissingTypeMarkStringIsReported) {

@@ -287,9 +287,14 @@ TEST(TypeMarks, GettersGiveTheMarks) {
   _CNUMIDCHAR = '#';
   _CSSTRIDCHAR = '$';
   _CLSTRIDCHAR = '&';
-  EXPECT_EQ(_GETNUMVARDISPLAYCHAR(), '#');
-  EXPECT_EQ(_GETSSTRVARDISPLAYCHAR(), '$');
-  EXPECT_EQ(_GETLSTRVARDISPLAYCHAR(), '&');
+  char mark = 0;
+  EXPECT_EQ(_GETNUMVARDISPLAYCHAR(&mark), 0);
+  EXPECT_EQ(mark, '#');
+  EXPECT_EQ(_GETSSTRVARDISPLAYCHAR(&mark), 0);
+  EXPECT_EQ(mark, '$');
+  EXPECT_EQ(_GETLSTRVARDISPLAYCHAR(&mark), 0);
+  EXPECT_EQ(mark, '&');
+  EXPECT_EQ(_GETNUMVARDISPLAYCHAR(nullptr), 0);  // a null pointer is allowed
   _CNUMIDCHAR = _CSSTRIDCHAR = _CLSTRIDCHAR = 0;
 }
 
