@@ -400,8 +400,9 @@ TEST_F(DialogEventsTest, FocusResetsOnceAfterTheWorkingFileChanged) {
   // the default ops filled no list: the next focus does not Reset again
   EXPECT_EQ(rec().state, -2);
   pu::click(w, CHECK);
+  takeEvents();
   pu::activate(w);
-  EXPECT_TRUE(takeEvents().empty() || !ran("0:-1"));
+  EXPECT_TRUE(takeEvents().empty());
   EXPECT_EQ(value(CHECK)->value, 0);
 }
 
@@ -444,4 +445,46 @@ TEST_F(DialogEventsTest, ForcedFocusOutDoesNotKeepTheClickedControlFromRunning) 
   EXPECT_EQ(takeEvents(), (std::vector<std::string>{"321:16", "301:4", "302:4", "303:4"}));
   EXPECT_EQ(rec().pendingEdit, 0);
   EXPECT_EQ(rec().stop, 0);
+}
+
+TEST_F(DialogEventsTest, LaterOpeningWithoutItsSnapshotStaysLoadedOnCancel) {
+  start(procedureFile());
+  WINDOW w = open(MAIN);
+  pu::click(w, CHECK);
+  pu::click(w, OK);
+  // the n-th allocation of the reopening is PermI's: find it by its alert
+  for (int nth = 1; nth <= 6; ++nth) {
+    pt::failAllocation(nth);
+    w = open(MAIN);
+    pt::failAllocation(0);
+    const std::vector<int16_t> alerts = alertNumbers();
+    const bool noSnapshot = std::find(alerts.begin(), alerts.end(), 3379) != alerts.end();
+    pu::click(w, CANCEL);
+    if (!noSnapshot) continue;
+    EXPECT_TRUE(rec().loaded());
+    EXPECT_EQ(kept(CHECK).value, 0);
+    return;
+  }
+  FAIL() << "PermI was never refused";
+}
+
+TEST_F(DialogEventsTest, ContinueOfTheFirstDialogEndsTheOpeningAsOkDoes) {
+  cbfw::File f = procedureFile();
+  f.proc(P).dialogs[0].push(CONTINUE);
+  start(f);
+  WINDOW w = open(MAIN);
+  pu::click(w, CHECK);
+  pu::click(w, CONTINUE);
+  EXPECT_FALSE(pt::windowAlive(w));
+  EXPECT_FALSE(rec().working);
+  EXPECT_FALSE(rec().permI);
+  EXPECT_EQ(rec().currentDialog, 0);
+  EXPECT_EQ(rec().valuesAccepted, 1);
+  EXPECT_EQ(kept(CHECK).value, 0);
+  EXPECT_TRUE(pt::registered().empty());
+  EXPECT_EQ(_BWASPROCDLGCANCELLED(P), 0);
+  // the next opening is a later one: it takes PermI and keeps the values
+  w = open(MAIN);
+  EXPECT_TRUE(rec().permI);
+  EXPECT_EQ(describeControl(w, CHECK), "enabled=1 value=0");
 }

@@ -11,7 +11,7 @@ namespace pu = plat::user;
 
 namespace {
 
-constexpr int32_t P = 50, MAIN = 150, EDIT = 321, PARTNER = 322, GUARD = 301, TEXT = 99;
+constexpr int32_t P = 50, MAIN = 150, EDIT = 321, PARTNER = 322, GUARD = 301;
 
 void nameCharacterSets() {
   pt::resourceString(4650, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_.$#@");

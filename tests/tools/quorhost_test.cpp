@@ -173,7 +173,7 @@ TEST_F(QuorhostTest, ActsWithoutAnOpenDialogStopTheRunAtTheirLine) {
       {"choose 40 1", "no dialog is open"},
       {"closebox", "no dialog is open"},
       {"activate 120", "dialog 120 is not open"},
-      {"show 101", "not available yet"},
+      {"show 101", "no dialog is open"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.act);

@@ -13,10 +13,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "platform/testing/user.h"
+#include "platform/win16.h"
 #include "platform/testing/world.h"
+#include "quordlg/events.h"
 #include "quordlg/quordlg.h"
 #include "tools/quorhost/inputs.h"
 #include "tools/quorhost/script.h"
@@ -109,12 +113,49 @@ void printLine(const std::string& line) {
   std::fputc('\n', stdout);
 }
 
+// The package's dialog resources hold one control window per control id of
+// the dialog's definition; the stand-in makes them from the procedure's
+// image, loading it first when this is the procedure's first opening (the
+// library then finds it loaded).
+std::optional<std::vector<world::ControlTemplate>> dialogControls(int32_t resourceId) {
+  auto controlsOf = [&](int32_t p) -> std::optional<std::vector<world::ControlTemplate>> {
+    const ProcImage* img = _PROCEDUREVECTOR[p].image.get();
+    if (img == nullptr) return std::nullopt;
+    for (const DialogRecord& d : img->dialogs) {
+      if (d.id != resourceId) continue;
+      std::vector<world::ControlTemplate> out;
+      std::set<int32_t> seen;
+      for (int64_t i = d.firstVector; i < int64_t(d.firstVector) + d.controlCount && i < int64_t(img->vectors.size()); ++i) {
+        const ControlVector& v = img->vectors[size_t(i)];
+        if (v.id >= 9000 || !seen.insert(v.id).second) continue;
+        static const CtlClass kClass[9] = {CtlClass::Other, CtlClass::Button, CtlClass::CheckBox, CtlClass::Radio,
+                                           CtlClass::Edit, CtlClass::ListBox, CtlClass::ListBox, CtlClass::Static,
+                                           CtlClass::ComboBox};
+        const int k = int(v.kind);
+        world::ControlTemplate t{v.id, k >= 1 && k <= 8 ? kClass[k] : CtlClass::Other, "", 0, "", {}};
+        if (v.kind == Kind::SList || v.kind == Kind::VList) t.style = LBS_EXTENDEDSEL;
+        out.push_back(t);
+      }
+      return out;
+    }
+    return std::nullopt;
+  };
+  for (int32_t p = 0; p < kProcCount; ++p)
+    if (auto found = controlsOf(p)) return found;
+  const int32_t p = resourceId - 100;
+  if (p < 0 || p >= kProcCount || _PROCEDUREVECTOR[p].loaded() || _PROCEDUREVECTOR[p].blockOffset == 0)
+    return std::nullopt;
+  if (_LOADPROCIMAGE(p) == 0) return std::nullopt;
+  return controlsOf(p);
+}
+
 // Gives the stand-ins everything the package would have set up before it
 // loads the dialog library.
 void setUpWorld(const Options& o) {
   world::reset();
   world::setTranscriptSink(printLine);
   world::frameMenu(world::defaultFrameMenu());
+  world::setTemplateProvider(dialogControls);
 
   std::error_code ec;
   std::string dir = std::filesystem::absolute(o.cbfDir, ec).string();
@@ -205,21 +246,26 @@ class Runner {
         printLine("menu " + std::to_string(c.id) + " " + std::to_string(r));
         break;
       }
-      case Verb::Click: world::click(activeDialog(c), c.id); break;
-      case Verb::Type: world::typeText(activeDialog(c), c.id, c.text); break;
-      case Verb::Focus: world::focusControl(activeDialog(c), c.id, true); break;
-      case Verb::Select: world::selectLines(activeDialog(c), c.id, c.indices); break;
-      case Verb::DblClick: world::doubleClick(activeDialog(c), c.id, c.indices[0]); break;
-      case Verb::Choose: world::chooseItem(activeDialog(c), c.id, c.indices[0]); break;
-      case Verb::CloseBox: world::closeBox(activeDialog(c)); break;
+      case Verb::Click: plat::user::click(activeDialog(c), c.id); break;
+      case Verb::Type: plat::user::type(activeDialog(c), c.id, c.text); break;
+      case Verb::Focus: plat::user::focus(activeDialog(c), c.id); break;
+      case Verb::Select: plat::user::select(activeDialog(c), c.id, c.indices); break;
+      case Verb::DblClick: plat::user::dblclick(activeDialog(c), c.id, c.indices[0]); break;
+      case Verb::Choose: plat::user::choose(activeDialog(c), c.id, c.indices[0]); break;
+      case Verb::CloseBox: plat::user::closebox(activeDialog(c)); break;
       case Verb::Activate: {
         WINDOW d = world::dialogWindow(c.id);
         if (!d) runtimeError(c, "dialog " + std::to_string(c.id) + " is not open");
-        world::activate(d);
+        plat::user::activate(d);
         break;
       }
       case Verb::Answer: world::queueAnswer(int16_t(c.id)); break;
-      case Verb::Show: runtimeError(c, "not available yet");
+      case Verb::Show: {
+        const std::string fields = describeControl(activeDialog(c), c.id);
+        if (fields.empty()) runtimeError(c, "the dialog has no control " + std::to_string(c.id));
+        printLine("show " + std::to_string(c.id) + " " + fields);
+        break;
+      }
       case Verb::Menus:
         for (const world::MenuState& m : world::menuItems())
           printLine("menuitem " + std::to_string(m.id) + (m.grayed ? " grayed" : " enabled"));

@@ -1,0 +1,154 @@
+// Procedure dialogs driven through the host program's script: the user's
+// acts, what the dialogs show, and sub-dialogs running inside the act that
+// opened them.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cbfwriter/cbfwriter.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class QuorhostDialogsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/quorhost-dialogs-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    std::ofstream(dir_ + "/win.ini") << "[QUOR]\nFakeDict=1\n";
+    std::ofstream(dir_ + "/script.qs");
+
+    // procedure 50: OK, Cancel, Paste, a check box checked by the default
+    // ops, an edit, and a button opening sub-dialog 1510
+    cbfw::File f;
+    cbfw::Proc& p = f.proc(50);
+    cbfw::Dialog& d = p.dialog(150);
+    d.push(1);
+    d.push(2);
+    d.push(6);
+    d.check(301);
+    d.edit(321, 16);
+    d.push(40).on(0, {cbfw::op(69, {1510})});
+    cbfw::Dialog& s = p.dialog(1510);
+    s.push(20);
+    s.push(2);
+    s.check(501);
+    p.defaultOp(cbfw::op(36, {301}));
+    ASSERT_TRUE(f.write(dir_ + "/QUORDLG.CBF"));
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+
+  // The transcript of the script's run (standard output); fails the test on
+  // any other exit than 0.
+  std::vector<std::string> run(const std::string& script) {
+    std::ofstream(dir_ + "/script.qs") << script;
+    const std::string out = dir_ + "/stdout.txt", err = dir_ + "/stderr.txt";
+    pid_t pid = fork();
+    if (pid == 0) {
+      int fo = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      int fe = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (fo < 0 || fe < 0) _exit(127);
+      dup2(fo, 1);
+      dup2(fe, 2);
+      unsetenv("QUORHOST_SAMPLE_DIR");
+      const std::string script = dir_ + "/script.qs", ini = dir_ + "/win.ini";
+      execl(QUORHOST_PATH, QUORHOST_PATH, "--cbf-dir", dir_.c_str(), "--win-ini", ini.c_str(), script.c_str(),
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    int status = 0;
+    EXPECT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << slurp(err);
+    std::vector<std::string> lines;
+    std::istringstream s(slurp(out));
+    for (std::string l; std::getline(s, l);) lines.push_back(l);
+    return lines;
+  }
+
+  static std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  static std::string joined(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& l : lines) out += l + "\n";
+    return out;
+  }
+
+  std::string dir_;
+};
+
+TEST_F(QuorhostDialogsTest, OkKeepsTheValuesForTheNextOpening) {
+  const std::vector<std::string> lines = run(
+      "init\nmenu 150\nshow 301\nclick 301\ntype 321 \"abc\"\nshow 321\nclick 1\n"
+      "menu 150\nshow 301\nshow 321\nclick 2\nquit\n");
+  const std::vector<std::string> expected = {
+      "init 1",
+      "open 150",
+      "menu 150 1",
+      "show 301 enabled=1 value=1",
+      "show 321 enabled=1 text=\"abc\"",
+      "front output",  // after the command went to the engine
+      "close 150",
+      "open 150",
+      "menu 150 1",
+      "show 301 enabled=1 value=0",
+      "show 321 enabled=1 text=\"abc\"",
+      "close 150",
+  };
+  EXPECT_EQ(lines, expected) << joined(lines);
+}
+
+TEST_F(QuorhostDialogsTest, CloseBoxCancelsAndPasteOnlyShowsItsNote) {
+  const std::vector<std::string> lines =
+      run("init\nmenu 150\nclick 301\nclick 6\nclosebox\nmenu 150\nshow 301\nquit\n");
+  const std::vector<std::string> expected = {
+      "init 1", "open 150", "menu 150 1", "note 6607", "close 150", "open 150", "menu 150 1",
+      // the cancelled first opening was unloaded: the defaults again
+      "show 301 enabled=1 value=1",
+  };
+  for (size_t i = 0; i < expected.size() && i < lines.size(); ++i) EXPECT_EQ(lines[i], expected[i]) << joined(lines);
+  EXPECT_GE(lines.size(), expected.size()) << joined(lines);
+}
+
+TEST_F(QuorhostDialogsTest, SubDialogRunsInsideTheClickThatOpensIt) {
+  const std::vector<std::string> lines = run(
+      "init\nmenu 150\nclick 40\nshow 501\nclick 501\nclick 20\nshow 301\n"
+      "click 40\nshow 501\nclick 501\nclick 2\nshow 301\nclick 40\nshow 501\nclick 2\nclick 2\nquit\n");
+  const std::vector<std::string> expected = {
+      "init 1",
+      "open 150",
+      "menu 150 1",
+      "open 1510",
+      "show 501 enabled=1 value=0",
+      "close 1510",
+      "show 301 enabled=1 value=1",
+      "open 1510",
+      "show 501 enabled=1 value=1",  // Continue kept it
+      "close 1510",
+      "show 301 enabled=1 value=1",
+      "open 1510",
+      "show 501 enabled=1 value=1",  // Cancel put it back
+      "close 1510",
+      "close 150",
+  };
+  EXPECT_EQ(lines, expected) << joined(lines);
+}
+
+}  // namespace
