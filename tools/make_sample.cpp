@@ -1,11 +1,13 @@
 // Writes the built-in sample into the directory given as the only argument:
 //
-//   QUORDLG.CBF  a definition file with three procedures of the statistics
-//                package (FREQUENCIES, DESCRIPTIVES, CROSSTABS), each with a
-//                variable picker, the standard button row and a sub-dialog;
+//   QUORDLG.CBF  a definition file with procedures of the statistics package:
+//                FREQUENCIES, DESCRIPTIVES and CROSSTABS, each with a
+//                variable picker, the standard button row and a sub-dialog,
+//                and COMPUTE and TITLE, made of edit texts;
 //   strings.txt  the host string resources the library reads at start-up
 //                (the type marks shown after variable names);
 //   vars.txt     the variables of a small survey data file;
+//   settings.txt the engine settings of the sample's package;
 //   sample.qs    the script quorhost runs when it is given none.
 #include <cstdio>
 #include <fstream>
@@ -92,7 +94,7 @@ void keywordEntries(cbfw::CommandBuilder& c, const std::vector<Keyword>& keyword
 //     /FORMAT=NOTABLE
 //     /STATISTICS MEAN MEDIAN.
 void frequencies(cbfw::File& f) {
-  constexpr int32_t kSource = 101, kArrow = 103, kTarget = 102, kTables = 104, kStatsButton = 21;
+  constexpr int32_t kSource = 101, kArrow = 103, kTarget = 102, kTables = 104, kStatsButton = 41;
   constexpr int32_t kStatsDialog = 1201;
   const std::vector<Keyword> stats = {{201, "MEAN"},    {202, "MEDIAN"},  {203, "MODE"},
                                       {204, "STDDEV"},  {205, "MINIMUM"}, {206, "MAXIMUM"}};
@@ -128,7 +130,7 @@ void frequencies(cbfw::File& f) {
 //     /STATISTICS MEAN STDDEV MIN MAX
 //     /SORT=MEAN (D).
 void descriptives(cbfw::File& f) {
-  constexpr int32_t kSource = 101, kArrow = 103, kTarget = 102, kSave = 104, kOptionsButton = 21;
+  constexpr int32_t kSource = 101, kArrow = 103, kTarget = 102, kSave = 104, kOptionsButton = 41;
   constexpr int32_t kOptionsDialog = 1211;
   const std::vector<Keyword> stats = {{211, "MEAN"},  {212, "SUM"}, {213, "STDDEV"}, {214, "VARIANCE"},
                                       {215, "RANGE"}, {216, "MIN"}, {217, "MAX"},    {218, "SEMEAN"}};
@@ -168,7 +170,7 @@ void descriptives(cbfw::File& f) {
 //     /CELLS COUNT ROW.
 void crosstabs(cbfw::File& f) {
   constexpr int32_t kSource = 101, kRowArrow = 103, kRows = 102, kColArrow = 105, kCols = 104;
-  constexpr int32_t kCellsButton = 21, kCellsDialog = 1231;
+  constexpr int32_t kCellsButton = 41, kCellsDialog = 1231;
   const std::vector<Keyword> cells = {{231, "COUNT"}, {232, "EXPECTED"}, {233, "ROW"}, {234, "COLUMN"}, {235, "TOTAL"}};
   cbfw::Proc& p = f.proc(23);
   {
@@ -192,6 +194,33 @@ void crosstabs(cbfw::File& f) {
   c.entry(kCols, "BY ", "", "!", "", 1);
   c.subcommand("/CELLS");
   keywordEntries(c, cells);
+}
+
+// COMPUTE: a target variable and its numeric expression, both required.
+// The engine runs transformations at the next procedure, so an EXECUTE line
+// follows when the host runs them at once (engine setting 161).
+//   COMPUTE total = income + bonus.
+void compute(cbfw::File& f) {
+  constexpr int32_t kTarget = 101, kExpression = 102;
+  cbfw::Proc& p = f.proc(10);
+  cbfw::Dialog& d = p.dialog(110);
+  d.edit(kTarget, 65);
+  d.edit(kExpression, 256);
+  okRow(d);
+  p.command("COMPUTE")
+      .entry(9000 + kTarget, "", " =", "", "", 1)
+      .entry(9000 + kExpression, " ", "", "", "", 1);
+}
+
+// TITLE: the page title of the output, quoted whatever the user types.
+//   TITLE "Quarterly 'sales' report".
+void title(cbfw::File& f) {
+  constexpr int32_t kText = 101;
+  cbfw::Proc& p = f.proc(5);
+  cbfw::Dialog& d = p.dialog(105);
+  d.edit(kText, 61);
+  okRow(d);
+  p.command("TITLE").entry(9000 + kText, "", "", "~", "", 1);
 }
 
 bool writeText(const std::string& path, const std::string& text) {
@@ -229,12 +258,24 @@ const char kVars[] =
     "comment\tL\t200\tOther remarks\n"
     "wgt\tN\t8\n";
 
+// Engine settings of the sample's package: transformations run at once
+// (section 100, item 161), so COMPUTE is followed by EXECUTE.
+const char kSettings[] = "100,161=1\n";
+
 const char kScript[] =
     "# The built-in sample: start the dialog library, ask the engine for the\n"
-    "# data dictionary, list the menu items left after start-up, shut down.\n"
+    "# data dictionary, give the output a title, compute a new variable and\n"
+    "# shut down.\n"
     "init\n"
     "menu 194\n"
-    "menus\n"
+    "menu 105\n"
+    "type 101 \"Quarterly 'sales' report\"\n"
+    "click 1\n"
+    "menu 110\n"
+    "type 101 \"total\"\n"
+    "type 102 \"income + hours\"\n"
+    "show 102\n"
+    "click 1\n"
     "quit\n";
 
 }  // namespace
@@ -250,6 +291,8 @@ int main(int argc, char** argv) {
   frequencies(f);
   descriptives(f);
   crosstabs(f);
+  compute(f);
+  title(f);
   f.present(94, true);    // 194: DISPLAY DICTIONARY
   f.present(183, true);   // 283: EXECUTE
   if (!f.write(dir + "QUORDLG.CBF")) {
@@ -257,7 +300,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (!writeText(dir + "strings.txt", kStrings) || !writeText(dir + "vars.txt", kVars) ||
-      !writeText(dir + "sample.qs", kScript))
+      !writeText(dir + "sample.qs", kScript) || !writeText(dir + "settings.txt", kSettings))
     return 1;
   return 0;
 }

@@ -89,26 +89,47 @@ class QuorhostTest : public ::testing::Test {
   std::string dir_;
 };
 
-TEST_F(QuorhostTest, SampleScriptStartsTheLibraryAndShowsTheDictionary) {
+// The built-in sample runs the main road end to end: a fixed command, then
+// two dialogs opened from the menu, filled in by the user and accepted, each
+// submitting its command text (quoted where the user's text needs it), with
+// the EXECUTE line and the data editor where the package's setting asks.
+TEST_F(QuorhostTest, SampleScriptRunsTheMainRoad) {
   Outcome r = run({});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
-  std::vector<std::string> lines = r.lines();
-  ASSERT_GE(lines.size(), 4u) << r.out;
-  EXPECT_EQ(lines[0], "init 1");
-  EXPECT_EQ(lines[1], "submit \"DISPLAY DICTIONARY.\"");
-  EXPECT_EQ(lines[2], "front output");
-  EXPECT_EQ(lines[3].rfind("menu 194 ", 0), 0u) << lines[3];
+  EXPECT_EQ(r.lines(), (std::vector<std::string>{
+                           "init 1",
+                           "submit \"DISPLAY DICTIONARY.\"",
+                           "front output",
+                           "menu 194 1",
+                           "open 105",
+                           "menu 105 1",
+                           "submit \"TITLE\\n  \\\"Quarterly 'sales' report\\\".\\n\"",
+                           "close 105",
+                           "open 110",
+                           "menu 110 1",
+                           "show 102 enabled=1 text=\"income + hours\"",
+                           "submit \"COMPUTE\\n  total = income + hours.\\n\"",
+                           "submit \"\\nEXECUTE .\"",
+                           "front dataeditor",
+                           "close 110",
+                       }))
+      << r.out;
+}
 
-  // The sample's map keeps its own procedures and built-in commands on the
-  // menu and takes away every procedure it lacks.
+// The sample's map keeps its own procedures and built-in commands on the
+// menu and takes away every procedure it lacks.
+TEST_F(QuorhostTest, SampleMapDecidesTheMenuItems) {
+  Outcome r = script("init\nmenus\nquit\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<std::string> lines = r.lines();
   auto listed = [&](const std::string& id) {
     for (const std::string& l : lines)
       if (l.rfind("menuitem " + id + " ", 0) == 0) return true;
     return false;
   };
-  for (const char* id : {"120", "121", "123", "194", "283"}) EXPECT_TRUE(listed(id)) << id << "\n" << r.out;
-  for (const char* id : {"105", "150", "222"}) EXPECT_FALSE(listed(id)) << id << "\n" << r.out;
+  for (const char* id : {"105", "110", "120", "121", "123", "194", "283"}) EXPECT_TRUE(listed(id)) << id << "\n" << r.out;
+  for (const char* id : {"150", "222"}) EXPECT_FALSE(listed(id)) << id << "\n" << r.out;
 }
 
 TEST_F(QuorhostTest, RelocatedSampleIsFoundThroughTheEnvironment) {

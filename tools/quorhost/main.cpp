@@ -88,7 +88,28 @@ Options parseOptions(int argc, char** argv) {
   if (o.cbfDir.empty()) o.cbfDir = sample;
   if (o.strings.empty()) o.strings = sample + "/strings.txt";
   if (o.vars.empty()) o.vars = sample + "/vars.txt";
-  if (o.script.empty()) o.script = sample + "/sample.qs";
+  if (o.script.empty()) {
+    // The built-in sample also brings the engine settings of its package;
+    // settings given on the command line come after them and win.
+    o.script = sample + "/sample.qs";
+    std::string text;
+    if (quorhost::readFile(sample + "/settings.txt", &text)) {
+      std::vector<quorhost::Setting> builtIn;
+      size_t start = 0;
+      while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(start, end - start);
+        start = end + 1;
+        if (line.empty()) continue;
+        quorhost::Setting s;
+        std::string error;
+        if (!quorhost::parseSetting(line, &s, &error)) fail(sample + "/settings.txt: " + error);
+        builtIn.push_back(std::move(s));
+      }
+      o.settings.insert(o.settings.begin(), builtIn.begin(), builtIn.end());
+    }
+  }
   return o;
 }
 
