@@ -168,22 +168,22 @@ struct FieldSpec {
 };
 
 // Parses "@S X<n1>,<flags>,[<n2>,Y<S2>]"; false for an on text that does not parse.
-bool parseFieldSpec(std::string_view t, FieldSpec& spec) {
+bool parseFieldSpec(std::string_view t, FieldSpec& field) {
     size_t pos = 1;
     size_t blank = t.find(' ', pos);
     if (blank == std::string_view::npos) return false;
     std::string sep(t.substr(pos, blank - pos));
     pos = blank;
     if (!sep.empty()) ++pos;      // the blank after the separator
-    spec.sep = sep.empty() ? " " : sep;
+    field.sep = sep.empty() ? " " : sep;
     if (pos >= t.size()) return false;
     ++pos;                        // one further character
-    if (!readNumber(t, pos, spec.n1) || !readNumber(t, pos, spec.flags)) return false;
-    spec.second = (spec.flags >> 1) != 0;
-    if (!spec.second) return true;
-    if (!readNumber(t, pos, spec.n2)) return false;
+    if (!readNumber(t, pos, field.n1) || !readNumber(t, pos, field.flags)) return false;
+    field.second = (field.flags >> 1) != 0;
+    if (!field.second) return true;
+    if (!readNumber(t, pos, field.n2)) return false;
     pos = std::min(t.size(), pos + 1);  // one more character after the ','
-    spec.sep2 = pos < t.size() ? std::string(t.substr(pos)) : std::string(" ");
+    field.sep2 = pos < t.size() ? std::string(t.substr(pos)) : std::string(" ");
     return true;
 }
 
@@ -194,8 +194,8 @@ const ValueRecord* keptValue(const ProcRecord& rec, int32_t index) {
 
 std::optional<std::string> fieldListPiece(const ControlSyntaxEntry& e, const std::vector<Item>& items, SLIST list,
                                           int32_t proc) {
-    FieldSpec spec;
-    if (!parseFieldSpec(e.onText, spec)) {
+    FieldSpec field;
+    if (!parseFieldSpec(e.onText, field)) {
         internalError("SYN003");
         return std::nullopt;
     }
@@ -212,21 +212,26 @@ std::optional<std::string> fieldListPiece(const ControlSyntaxEntry& e, const std
     }
     // The field lists share the items' element data; disposing of them
     // leaves that data alone.
-    SLIST l1 = _NTHFIELDOFSLIST(list, spec.n1, spec.sep.c_str());
-    SLIST l2 = spec.second ? _NTHFIELDOFSLIST(list, spec.n2, spec.sep.c_str()) : 0;
+    SLIST l1 = _NTHFIELDOFSLIST(list, field.n1, field.sep.c_str());
+    SLIST l2 = field.second ? _NTHFIELDOFSLIST(list, field.n2, field.sep.c_str()) : 0;
     std::vector<Item> f1 = itemsOf(l1), f2 = itemsOf(l2);
     if (l1) SLIST_DISPOSE(l1);
     if (l2) SLIST_DISPOSE(l2);
     std::string out;
     for (size_t i = 0; i < items.size() && i < f1.size(); ++i) {
         const std::string& e1 = f1[i].text;
-        if ((spec.flags & 1) && QUORIPC_19(1, e1.c_str()) != 0) continue;
-        if (spec.second && (i >= f2.size() || f2[i].text.empty())) continue;
+        if ((field.flags & 1) && QUORIPC_19(1, e1.c_str()) != 0) continue;
+        if (field.second && (i >= f2.size() || f2[i].text.empty())) continue;
         std::string piece = prefixItems + e.prefix;
         std::string value = e1;
-        if (spec.second) value += spec.sep2 + f2[i].text;
+        if (field.second) value += field.sep2 + f2[i].text;
         piece += guardQuoted(e.prefix, value, e.suffix) + e.suffix;
         out += piece + " ";
+        // Past the size limit the entry can only stop the generation, so the
+        // remaining items are not rendered: with a long prefix list before
+        // every item the whole text would grow with the product of the two
+        // lists' lengths.
+        if (out.size() + 1 > size_t(kBlockLimit)) break;
     }
     if (out.empty()) return std::nullopt;
     return out;

@@ -43,12 +43,17 @@ struct SlistNode {
   SLIST_DATA data = 0;
   std::multimap<std::string, SLIST_ELT>::iterator sortPos;
   bool inSortIndex = false;
+  int32_t pos = -1;                 // place in the list's position cache when below its known part
 };
+// The position cache holds the first `indexed` elements in order; an add or
+// a removal only shortens it to the place of the change, so lookups by index
+// after changes near the end (a selection removed last first, items inserted
+// in order) stay cheap, and a lookup past the known part extends it from there.
 struct Slist {
   SLIST_ELT head = 0, tail = 0;
   int32_t count = 0;
-  std::vector<SLIST_ELT> byIndex;   // position cache, valid while indexValid
-  bool indexValid = true;
+  std::vector<SLIST_ELT> byIndex;   // byIndex[0, indexed) are the first elements in order
+  int32_t indexed = 0;
   bool sortIndexed = false;         // sortIndex is kept from the first sorted add on
   std::multimap<std::string, SLIST_ELT> sortIndex;
 };
@@ -107,6 +112,7 @@ struct Window {
   LineSeq lines;
   int32_t selCount = 0;
   int32_t curSel = -1;           // single-selection lists and combo boxes
+  int32_t firstSelFrom = 0;      // no line before it is selected (kept by the line routines)
   int32_t topIndex = 0, caret = 0, suspend = 0;
   std::optional<int32_t> capacity;
   bool redraw = true;

@@ -292,9 +292,25 @@ SlistNode* node(SLIST list, SLIST_ELT elt) {
   return &it->second;
 }
 
+// The element's place when it lies in the known part of the position
+// cache, else -1 (it lies beyond that part).
+int32_t knownPlace(const Slist& l, SLIST_ELT elt, const SlistNode& n) {
+  return n.pos >= 0 && n.pos < l.indexed && l.byIndex[size_t(n.pos)] == elt ? n.pos : -1;
+}
+
+// Records elt as the next element of the known part.
+void extendIndex(Slist& l, SLIST_ELT elt, SlistNode& n) {
+  if (size_t(l.indexed) < l.byIndex.size()) l.byIndex[size_t(l.indexed)] = elt;
+  else l.byIndex.push_back(elt);
+  n.pos = l.indexed++;
+}
+
 // Links a new element after `after` (0: at the head).
 SLIST_ELT link(SLIST list, Slist& l, SLIST_ELT after, const char* text, SLIST_DATA data) {
   World& world = w();
+  // the new element's place when it is known: at the head, or just after a known element
+  const int32_t place = after ? knownPlace(l, after, world.slistNodes[after]) : -1;
+  const int32_t at = after ? (place >= 0 ? place + 1 : -1) : 0;
   SLIST_ELT id = world.nextElt++;
   SlistNode& n = world.slistNodes[id];
   n.list = list;
@@ -304,12 +320,9 @@ SLIST_ELT link(SLIST list, Slist& l, SLIST_ELT after, const char* text, SLIST_DA
   n.next = after ? world.slistNodes[after].next : l.head;
   if (n.prev) world.slistNodes[n.prev].next = id; else l.head = id;
   if (n.next) world.slistNodes[n.next].prev = id; else l.tail = id;
-  if (l.indexValid) {
-    if (after == 0 && l.count > 0) l.indexValid = false;
-    else if (after != 0 && after != l.byIndex.back()) l.indexValid = false;
-    else l.byIndex.push_back(id);
-    if (!l.indexValid) l.byIndex.clear();
-  }
+  // the elements before the new one keep their places
+  if (at >= 0 && at == l.indexed) extendIndex(l, id, n);
+  else if (at >= 0 && at < l.indexed) l.indexed = at;
   ++l.count;
   if (l.sortIndexed) {
     n.sortPos = l.sortIndex.emplace(n.text, id);
@@ -375,11 +388,14 @@ SLIST_ELT SLIST_ELT_AT(SLIST list, int32_t index) {
   World& world = w();
   Slist* l = slist(list);
   if (!l || index < 0 || index >= l->count) return 0;
-  if (!l->indexValid) {
-    l->byIndex.clear();
-    l->byIndex.reserve(size_t(l->count));
-    for (SLIST_ELT e = l->head; e; e = world.slistNodes[e].next) l->byIndex.push_back(e);
-    l->indexValid = true;
+  if (index >= l->indexed) {
+    // walk on from the end of the known part to the element asked for
+    SLIST_ELT e = l->indexed == 0 ? l->head : world.slistNodes[l->byIndex[size_t(l->indexed - 1)]].next;
+    while (e && l->indexed <= index) {
+      SlistNode& n = world.slistNodes[e];
+      extendIndex(*l, e, n);
+      e = n.next;
+    }
   }
   return l->byIndex[size_t(index)];
 }
@@ -398,10 +414,8 @@ void SLIST_REM(SLIST list, SLIST_ELT elt) {
   if (n->next) world.slistNodes[n->next].prev = n->prev; else l->tail = n->prev;
   if (n->inSortIndex) l->sortIndex.erase(n->sortPos);
   --l->count;
-  if (l->indexValid) {
-    if (!l->byIndex.empty() && l->byIndex.back() == elt) l->byIndex.pop_back();
-    else { l->indexValid = false; l->byIndex.clear(); }
-  }
+  // the elements before the removed one keep their places
+  if (const int32_t place = knownPlace(*l, elt, *n); place >= 0) l->indexed = place;
   world.slistNodes.erase(elt);
 }
 
@@ -440,6 +454,7 @@ bool deleteLine(Window& x, int32_t index) {
   if (index < 0 || size_t(index) >= x.lines.size()) return false;
   if (x.lines.at(size_t(index)).selected) --x.selCount;
   x.lines.erase(size_t(index));
+  if (index < x.firstSelFrom) --x.firstSelFrom;
   if (x.curSel == index) x.curSel = -1;
   else if (x.curSel > index) --x.curSel;
   int32_t n = int32_t(x.lines.size());
@@ -452,6 +467,7 @@ void clearLines(Window& x) {
   x.lines.clear();
   x.selCount = 0;
   x.curSel = -1;
+  x.firstSelFrom = 0;
   x.topIndex = 0;
   x.caret = 0;
 }
@@ -468,10 +484,12 @@ void selectLine(Window& x, int32_t index, bool select) {
     } else if (multi) {
       x.lines.forEach([](size_t, Line& l) { l.selected = true; });
       x.selCount = int32_t(x.lines.size());
+      x.firstSelFrom = 0;
     }
     return;
   }
   if (size_t(index) >= x.lines.size()) return;
+  if (select) x.firstSelFrom = std::min(x.firstSelFrom, index);
   if (!multi && select && x.curSel >= 0 && x.curSel != index) {
     x.lines.at(size_t(x.curSel)).selected = false;
     --x.selCount;
@@ -485,13 +503,17 @@ void selectLine(Window& x, int32_t index, bool select) {
   if (select) x.caret = index;
 }
 
+// The search starts where no earlier line can be selected, so asking again
+// after removing the first selected line does not read the list from the top.
 int32_t firstSelected(Window& x) {
   if (!multiSelect(x)) return x.curSel;
   if (x.selCount == 0) return -1;
   int32_t found = -1;
   size_t n = x.lines.size();
-  for (size_t i = 0; i < n && found < 0; ++i)
+  size_t from = std::min(size_t(std::max(x.firstSelFrom, 0)), n);
+  for (size_t i = from; i < n && found < 0; ++i)
     if (x.lines.at(i).selected) found = int32_t(i);
+  x.firstSelFrom = found >= 0 ? found : int32_t(n);
   return found;
 }
 

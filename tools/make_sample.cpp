@@ -4,6 +4,8 @@
 //                FREQUENCIES, DESCRIPTIVES and CROSSTABS, each with a
 //                variable picker, the standard button row and a sub-dialog,
 //                and COMPUTE and TITLE, made of edit texts;
+//   dialogs.txt  the host's dialog resources: the window of every control
+//                of those procedures' dialogs;
 //   strings.txt  the host string resources the library reads at start-up
 //                (the type marks shown after variable names);
 //   vars.txt     the variables of a small survey data file;
@@ -42,17 +44,23 @@ int16_t lo(int32_t id) { return int16_t(id & 0xFFFF); }
 
 // OK, Paste, Reset, Cancel and Help of a procedure's main dialog.
 void okRow(cbfw::Dialog& d) {
-  for (int32_t id : {kOk, kPaste, kReset, kCancel, kHelp}) d.push(id);
+  d.push(kOk).label("OK");
+  d.push(kPaste).label("Paste");
+  d.push(kReset).label("Reset");
+  d.push(kCancel).label("Cancel");
+  d.push(kHelp).label("Help");
 }
 
 // Continue, Cancel and Help of a sub-dialog.
 void continueRow(cbfw::Dialog& d) {
-  for (int32_t id : {kContinue, kCancel, kHelp}) d.push(id);
+  d.push(kContinue).label("Continue");
+  d.push(kCancel).label("Cancel");
+  d.push(kHelp).label("Help");
 }
 
 // A push button that opens a sub-dialog of the same procedure.
-void subDialogButton(cbfw::Dialog& d, int32_t button, int32_t dialogId) {
-  d.push(button).on(kPressed, {op(kSubDialog, {lo(dialogId)})});
+void subDialogButton(cbfw::Dialog& d, int32_t button, int32_t dialogId, const char* caption) {
+  d.push(button).label(caption).on(kPressed, {op(kSubDialog, {lo(dialogId)})});
 }
 
 // A target list with the arrow button that moves variables into it from the
@@ -81,7 +89,17 @@ void pickerDefaults(cbfw::Proc& p, int32_t source, std::initializer_list<int32_t
 }
 
 // A check box whose set state adds " KEYWORD" to the subcommand being built.
-struct Keyword { int32_t id; const char* word; };
+struct Keyword { int32_t id; const char* word; const char* caption; };
+
+// Gives the window of control id its caption.
+void label(cbfw::Dialog& d, int32_t id, const char* caption) {
+  for (cbfw::Control& c : d.controls)
+    if (c.id == id) c.label(caption);
+}
+
+void keywordChecks(cbfw::Dialog& d, const std::vector<Keyword>& keywords) {
+  for (const Keyword& k : keywords) d.check(k.id).label(k.caption);
+}
 
 void keywordEntries(cbfw::CommandBuilder& c, const std::vector<Keyword>& keywords) {
   for (const Keyword& k : keywords) c.entry(k.id, " ", "", k.word, "", 1);
@@ -96,20 +114,23 @@ void keywordEntries(cbfw::CommandBuilder& c, const std::vector<Keyword>& keyword
 void frequencies(cbfw::File& f) {
   constexpr int32_t kSource = 101, kArrow = 103, kTarget = 102, kTables = 104, kStatsButton = 41;
   constexpr int32_t kStatsDialog = 1201;
-  const std::vector<Keyword> stats = {{201, "MEAN"},    {202, "MEDIAN"},  {203, "MODE"},
-                                      {204, "STDDEV"},  {205, "MINIMUM"}, {206, "MAXIMUM"}};
+  const std::vector<Keyword> stats = {{201, "MEAN", "Mean"},         {202, "MEDIAN", "Median"},
+                                      {203, "MODE", "Mode"},         {204, "STDDEV", "Std. deviation"},
+                                      {205, "MINIMUM", "Minimum"},   {206, "MAXIMUM", "Maximum"}};
   cbfw::Proc& p = f.proc(20);
   {
     cbfw::Dialog& d = p.dialog(120);
+    d.title = "Frequencies";
     sourceList(d, kSource, {{kArrow, kTarget}});
     targetWithArrow(d, kSource, kArrow, kTarget);
-    d.check(kTables);
-    subDialogButton(d, kStatsButton, kStatsDialog);
+    d.check(kTables).label("Display frequency tables");
+    subDialogButton(d, kStatsButton, kStatsDialog, "Statistics...");
     okRow(d);
   }
   {
     cbfw::Dialog& d = p.dialog(kStatsDialog);
-    for (const Keyword& k : stats) d.check(k.id);
+    d.title = "Frequencies: Statistics";
+    keywordChecks(d, stats);
     continueRow(d);
   }
   pickerDefaults(p, kSource, {kArrow});
@@ -132,24 +153,33 @@ void frequencies(cbfw::File& f) {
 void descriptives(cbfw::File& f) {
   constexpr int32_t kSource = 101, kArrow = 103, kTarget = 102, kSave = 104, kOptionsButton = 41;
   constexpr int32_t kOptionsDialog = 1211;
-  const std::vector<Keyword> stats = {{211, "MEAN"},  {212, "SUM"}, {213, "STDDEV"}, {214, "VARIANCE"},
-                                      {215, "RANGE"}, {216, "MIN"}, {217, "MAX"},    {218, "SEMEAN"}};
+  const std::vector<Keyword> stats = {{211, "MEAN", "Mean"},      {212, "SUM", "Sum"},
+                                      {213, "STDDEV", "Std. deviation"}, {214, "VARIANCE", "Variance"},
+                                      {215, "RANGE", "Range"},    {216, "MIN", "Minimum"},
+                                      {217, "MAX", "Maximum"},    {218, "SEMEAN", "S.E. mean"}};
   // Display order: variable list (the default, no subcommand), then by mean
   // or by name, ascending or descending.
-  const std::vector<Keyword> order = {{222, "=MEAN (A)"}, {223, "=MEAN (D)"}, {224, "=NAME (A)"}, {225, "=NAME (D)"}};
+  const std::vector<Keyword> order = {{222, "=MEAN (A)", "Ascending means"},
+                                      {223, "=MEAN (D)", "Descending means"},
+                                      {224, "=NAME (A)", "Alphabetic"},
+                                      {225, "=NAME (D)", "Reverse alphabetic"}};
   cbfw::Proc& p = f.proc(21);
   {
     cbfw::Dialog& d = p.dialog(121);
+    d.title = "Descriptives";
     sourceList(d, kSource, {{kArrow, kTarget}});
     targetWithArrow(d, kSource, kArrow, kTarget);
-    d.check(kSave);
-    subDialogButton(d, kOptionsButton, kOptionsDialog);
+    d.check(kSave).label("Save standardized values as variables");
+    subDialogButton(d, kOptionsButton, kOptionsDialog, "Options...");
     okRow(d);
   }
   {
     cbfw::Dialog& d = p.dialog(kOptionsDialog);
-    for (const Keyword& k : stats) d.check(k.id);
+    d.title = "Descriptives: Options";
+    keywordChecks(d, stats);
     d.radioGroup({221, 222, 223, 224, 225});
+    label(d, 221, "Variable list");
+    for (const Keyword& k : order) label(d, k.id, k.caption);
     continueRow(d);
   }
   pickerDefaults(p, kSource, {kArrow});
@@ -171,19 +201,23 @@ void descriptives(cbfw::File& f) {
 void crosstabs(cbfw::File& f) {
   constexpr int32_t kSource = 101, kRowArrow = 103, kRows = 102, kColArrow = 105, kCols = 104;
   constexpr int32_t kCellsButton = 41, kCellsDialog = 1231;
-  const std::vector<Keyword> cells = {{231, "COUNT"}, {232, "EXPECTED"}, {233, "ROW"}, {234, "COLUMN"}, {235, "TOTAL"}};
+  const std::vector<Keyword> cells = {{231, "COUNT", "Observed"}, {232, "EXPECTED", "Expected"},
+                                      {233, "ROW", "Row"},        {234, "COLUMN", "Column"},
+                                      {235, "TOTAL", "Total"}};
   cbfw::Proc& p = f.proc(23);
   {
     cbfw::Dialog& d = p.dialog(123);
+    d.title = "Crosstabs";
     sourceList(d, kSource, {{kRowArrow, kRows}, {kColArrow, kCols}});
     targetWithArrow(d, kSource, kRowArrow, kRows);
     targetWithArrow(d, kSource, kColArrow, kCols);
-    subDialogButton(d, kCellsButton, kCellsDialog);
+    subDialogButton(d, kCellsButton, kCellsDialog, "Cells...");
     okRow(d);
   }
   {
     cbfw::Dialog& d = p.dialog(kCellsDialog);
-    for (const Keyword& k : cells) d.check(k.id);
+    d.title = "Crosstabs: Cells";
+    keywordChecks(d, cells);
     continueRow(d);
   }
   pickerDefaults(p, kSource, {kRowArrow, kColArrow});
@@ -204,6 +238,7 @@ void compute(cbfw::File& f) {
   constexpr int32_t kTarget = 101, kExpression = 102;
   cbfw::Proc& p = f.proc(10);
   cbfw::Dialog& d = p.dialog(110);
+  d.title = "Compute Variable";
   d.edit(kTarget, 65);
   d.edit(kExpression, 256);
   okRow(d);
@@ -218,6 +253,7 @@ void title(cbfw::File& f) {
   constexpr int32_t kText = 101;
   cbfw::Proc& p = f.proc(5);
   cbfw::Dialog& d = p.dialog(105);
+  d.title = "Title";
   d.edit(kText, 61);
   okRow(d);
   p.command("TITLE").entry(9000 + kText, "", "", "~", "", 1);
@@ -299,8 +335,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "make_sample: cannot write %sQUORDLG.CBF\n", dir.c_str());
     return 1;
   }
-  if (!writeText(dir + "strings.txt", kStrings) || !writeText(dir + "vars.txt", kVars) ||
-      !writeText(dir + "sample.qs", kScript) || !writeText(dir + "settings.txt", kSettings))
+  if (!writeText(dir + "dialogs.txt", cbfw::dialogResources(f)) || !writeText(dir + "strings.txt", kStrings) ||
+      !writeText(dir + "vars.txt", kVars) || !writeText(dir + "sample.qs", kScript) ||
+      !writeText(dir + "settings.txt", kSettings))
     return 1;
   return 0;
 }

@@ -4,10 +4,10 @@
 // recorded as "control:event" (the default ops as "0:-1").
 #pragma once
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
+#include "dialog_templates.h"
 #include "fixture.h"
 #include "platform/testing/user.h"
 #include "platform/testing/world.h"
@@ -16,20 +16,6 @@
 #include "quordlg/events.h"
 
 namespace dlgfx {
-
-inline CtlClass classOf(Kind k) {
-  switch (k) {
-    case Kind::Push: return CtlClass::Button;
-    case Kind::Check: return CtlClass::CheckBox;
-    case Kind::Radio: return CtlClass::Radio;
-    case Kind::Edit: return CtlClass::Edit;
-    case Kind::SList:
-    case Kind::VList: return CtlClass::ListBox;
-    case Kind::Static: return CtlClass::Static;
-    case Kind::DropDown: return CtlClass::ComboBox;
-  }
-  return CtlClass::Other;
-}
 
 // An op that refuses (sets the stop flag) while `refusing` is true: a format
 // check of static text 99 that the manager answers "not that format".
@@ -50,23 +36,10 @@ class DialogTest : public LibraryTest {
     pt::resourceString(1131, "format");
   }
 
-  // Writes the file, makes a template of every dialog (one window per
-  // control id; opening-op pseudo controls have none) and starts.
+  // Writes the file, gives the stand-in the dialog templates that go with
+  // it and starts.
   void start(const cbfw::File& file) {
-    namespace pt = plat::testing;
-    for (const auto& [index, proc] : file.procs) {
-      for (const cbfw::Dialog& d : proc.dialogs) {
-        std::vector<pt::ControlTemplate> controls;
-        std::set<int32_t> seen;
-        for (const cbfw::Control& c : d.controls) {
-          if (c.id >= 9000 || !seen.insert(c.id).second) continue;
-          pt::ControlTemplate t{c.id, dlgfx::classOf(c.kind), "", 0, "", {}};
-          if (c.kind == Kind::SList || c.kind == Kind::VList) t.style = LBS_EXTENDEDSEL;
-          controls.push_back(t);
-        }
-        pt::dialogTemplate(d.id, controls);
-      }
-    }
+    for (const auto& [index, proc] : file.procs) dlgtpl::install(proc);
     ASSERT_EQ(startWith(file), 1);
   }
 

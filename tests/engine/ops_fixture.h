@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "dialog_templates.h"
 #include "image_fixture.h"
 #include "platform/testing/world.h"
 #include "quordlg/engine.h"
@@ -33,20 +34,6 @@ inline cbfw::Op op32(int32_t action, std::initializer_list<int32_t> params) {
   size_t i = 0;
   for (int32_t v : params) a[i++] = v;
   return cbfw::opParams(action, a);
-}
-
-inline CtlClass classOf(Kind k) {
-  switch (k) {
-    case Kind::Push: return CtlClass::Button;
-    case Kind::Check: return CtlClass::CheckBox;
-    case Kind::Radio: return CtlClass::Radio;
-    case Kind::Edit: return CtlClass::Edit;
-    case Kind::SList:
-    case Kind::VList: return CtlClass::ListBox;
-    case Kind::Static: return CtlClass::Static;
-    case Kind::DropDown: return CtlClass::ComboBox;
-  }
-  return CtlClass::Other;
 }
 
 }  // namespace opsfx
@@ -80,18 +67,15 @@ class OpsTest : public ImageTest {
   }
 
   // Opens a dialog window for dialog `id` of procedure p, from the writer's
-  // controls, and stores it in the dialog record.
+  // templates (the controls named in arrows_ as arrow buttons), and stores
+  // it in the dialog record.
   WINDOW openWindow(int32_t p, int32_t id) {
     std::vector<plat::testing::ControlTemplate> controls;
-    std::set<int32_t> seen;
-    for (const cbfw::Dialog& d : file_.procs.at(p).dialogs) {
-      if (d.id != id) continue;
-      for (const cbfw::Control& c : d.controls) {
-        if (!seen.insert(c.id).second) continue;
-        plat::testing::ControlTemplate t{c.id, opsfx::classOf(c.kind), "", 0, {}, {}};
-        if (arrows_.count(c.id)) t.windowClass = "ArrowButton";
-        controls.push_back(t);
-      }
+    for (const cbfw::DialogTemplate& t : cbfw::dialogTemplates(file_.procs.at(p))) {
+      if (t.id != id) continue;
+      controls = dlgtpl::controls(t);
+      for (plat::testing::ControlTemplate& c : controls)
+        if (arrows_.count(c.id)) c.windowClass = "ArrowButton";
     }
     plat::testing::dialogTemplate(id, controls, "Title");
     const WINDOW win = CREATE_RES_DIALOG(WD_MODELESS, id, 0, opsfx::quietHandler, 0);

@@ -240,4 +240,48 @@ TEST(CbfWriter, WriteGivesTheSameBytes) {
   EXPECT_FALSE(f.write("/nonexistent-dir/x/QUORDLG.CBF"));
 }
 
+// The host's dialog resources: one window per control id in the order of
+// first copies, layer copies sharing the first copy's window and caption,
+// no window for the opening-op pseudo controls, list boxes with extended
+// selection, and a dialog id that a later procedure repeats written once.
+TEST(CbfWriter, DialogResourcesGiveOneWindowPerControlId) {
+  cbfw::File f;
+  cbfw::Dialog& d = f.proc(20).dialog(120);
+  d.title = "Say \"hi\"\\now";
+  d.push(1).label("OK");
+  d.layered(341, Kind::Check, 3).label("Layered");
+  d.controls.back().label("last copy");  // not the window's caption
+  d.varList(101).source();
+  d.stringList(102);
+  d.add(9001, Kind::Edit);               // opening ops of edit 1
+  d.edit(321, 16).label("a\tb\nc");
+  d.staticText(99, 8);
+  d.dropDown(40, 500, 3);
+  d.radio(311);
+  d.add(77, Kind(12));                   // a kind no control class fits
+  f.proc(21).dialog(1201).check(5);
+  f.proc(22).dialog(1201).push(6);       // the same sub-dialog id again
+
+  std::vector<cbfw::DialogTemplate> t = cbfw::dialogTemplates(f.procs.at(20));
+  ASSERT_EQ(t.size(), 1u);
+  std::vector<int32_t> ids;
+  for (const cbfw::ControlWindow& w : t[0].controls) ids.push_back(w.id);
+  EXPECT_EQ(ids, (std::vector<int32_t>{1, 341, 101, 102, 321, 99, 40, 311, 77}));
+  EXPECT_EQ(t[0].controls[1].text, "Layered");
+
+  EXPECT_EQ(cbfw::dialogResources(f),
+            "DIALOG 120 \"Say \\\"hi\\\"\\\\now\"\n"
+            "CONTROL 1 BUTTON \"OK\"\n"
+            "CONTROL 341 CHECKBOX \"Layered\"\n"
+            "CONTROL 101 LISTBOX EXTENDEDSEL\n"
+            "CONTROL 102 LISTBOX EXTENDEDSEL\n"
+            "CONTROL 321 EDIT \"a\\tb\\nc\"\n"
+            "CONTROL 99 STATIC\n"
+            "CONTROL 40 COMBOBOX\n"
+            "CONTROL 311 RADIO\n"
+            "CONTROL 77 OTHER\n"
+            "DIALOG 1201\n"
+            "CONTROL 5 CHECKBOX\n");
+}
+
 }  // namespace

@@ -45,6 +45,7 @@ class QuorhostDialogsTest : public ::testing::Test {
     s.check(501);
     p.defaultOp(cbfw::op(36, {301}));
     ASSERT_TRUE(f.write(dir_ + "/QUORDLG.CBF"));
+    std::ofstream(dir_ + "/dialogs.txt", std::ios::binary) << cbfw::dialogResources(f);
   }
   void TearDown() override {
     std::error_code ec;
@@ -64,9 +65,9 @@ class QuorhostDialogsTest : public ::testing::Test {
       dup2(fo, 1);
       dup2(fe, 2);
       unsetenv("QUORHOST_SAMPLE_DIR");
-      const std::string script = dir_ + "/script.qs", ini = dir_ + "/win.ini";
-      execl(QUORHOST_PATH, QUORHOST_PATH, "--cbf-dir", dir_.c_str(), "--win-ini", ini.c_str(), script.c_str(),
-            static_cast<char*>(nullptr));
+      const std::string script = dir_ + "/script.qs", ini = dir_ + "/win.ini", dialogs = dir_ + "/dialogs.txt";
+      execl(QUORHOST_PATH, QUORHOST_PATH, "--cbf-dir", dir_.c_str(), "--dialogs", dialogs.c_str(), "--win-ini",
+            ini.c_str(), script.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
     int status = 0;
@@ -148,6 +149,22 @@ TEST_F(QuorhostDialogsTest, SubDialogRunsInsideTheClickThatOpensIt) {
       "close 1510",
       "close 150",
   };
+  EXPECT_EQ(lines, expected) << joined(lines);
+}
+
+// The host's dialog resources, not the definition, give the dialog its
+// windows: in this copy check box 301 has none, so the user cannot click it.
+// Lines ending in CR LF, blank lines and escaped texts are taken.
+TEST_F(QuorhostDialogsTest, DialogResourcesDecideTheControlWindows) {
+  std::ofstream(dir_ + "/dialogs.txt", std::ios::binary)
+      << "DIALOG 150 \"Say \\\"hi\\\"\\t\"\r\n\r\n"
+         "CONTROL 1 BUTTON \"OK\"\r\n  \r\n"
+         "CONTROL 2 BUTTON\r\n"
+         "CONTROL 321 EDIT\r\n"
+         "CONTROL 40 OTHER\r\n";
+  const std::vector<std::string> lines = run("init\nmenu 150\nclick 301\nshow 301\nclick 2\nquit\n");
+  const std::vector<std::string> expected = {"init 1", "open 150", "menu 150 1", "show 301 enabled=1 value=1",
+                                             "close 150"};
   EXPECT_EQ(lines, expected) << joined(lines);
 }
 

@@ -134,7 +134,7 @@ TEST_F(QuorhostTest, SampleMapDecidesTheMenuItems) {
 
 TEST_F(QuorhostTest, RelocatedSampleIsFoundThroughTheEnvironment) {
   std::string sample = QUORHOST_SAMPLE_DIR;
-  for (const char* name : {"QUORDLG.CBF", "strings.txt", "vars.txt"})
+  for (const char* name : {"QUORDLG.CBF", "dialogs.txt", "strings.txt", "vars.txt"})
     fs::copy_file(sample + "/" + name, dir_ + "/" + name);
   file("sample.qs", "init\nquit\n");
   Outcome r = run({}, "", dir_);
@@ -220,6 +220,24 @@ TEST_F(QuorhostTest, BadFilesAndOptionsAreReportedWithWhereTheyAre) {
       {"--vars", "age\tN\t3\tAge\n\n\nAGE\tN\t8\n", ":4: variable AGE is given twice"},
       {"--vars", longName + "\tN\t8\n", ":1: a variable name has 1 to 64 characters and no blanks"},
       {"--vars", "\tN\t8\n", ":1: a variable name has 1 to 64 characters and no blanks"},
+      {"--dialogs", "CONTROL 1 BUTTON\n", ":1: CONTROL: no DIALOG line comes before it"},
+      {"--dialogs", "DIALOG 120\n\nWINDOW 1\n", ":3: \"WINDOW\" is not DIALOG or CONTROL"},
+      {"--dialogs", "DIALOG\n", ":1: DIALOG: missing ID"},
+      {"--dialogs", "DIALOG 12x\n", ":1: DIALOG: \"12x\" is not a number"},
+      {"--dialogs", "DIALOG 120 Frequencies\n", ":1: DIALOG: the title must be in double quotes"},
+      {"--dialogs", "DIALOG 120 \"Frequencies\" 3\n", ":1: DIALOG: unexpected \"3\""},
+      {"--dialogs", "DIALOG 120\nDIALOG 121\nDIALOG 120\n", ":3: DIALOG: dialog 120 is given twice"},
+      {"--dialogs", "DIALOG 120 \"Freq\n", ":1: unterminated text"},
+      {"--dialogs", "DIALOG 120\nCONTROL 2147483648 BUTTON\n", ":2: CONTROL: 2147483648 is out of range"},
+      {"--dialogs", "DIALOG 120\nCONTROL 1\n", ":2: CONTROL: missing CLASS"},
+      {"--dialogs", "DIALOG 120\nCONTROL 1 PUSHBUTTON\n",
+       ":2: CONTROL: class \"PUSHBUTTON\" is not BUTTON, CHECKBOX, RADIO, EDIT, LISTBOX, STATIC, COMBOBOX or OTHER"},
+      {"--dialogs", "DIALOG 120\nCONTROL 1 BUTTON \"OK\" DEFAULT\n", ":2: CONTROL: unexpected \"DEFAULT\""},
+      {"--dialogs", "DIALOG 120\nCONTROL 101 EDIT EXTENDEDSEL\n", ":2: CONTROL: EXTENDEDSEL is a style of list boxes"},
+      {"--dialogs", "DIALOG 120\nCONTROL 101 LISTBOX EXTENDEDSEL \"x\"\n", ":2: CONTROL: unexpected \"x\""},
+      // one window per control id of a dialog; another dialog may use the id again
+      {"--dialogs", "DIALOG 120\nCONTROL 1 BUTTON\nDIALOG 1201\nCONTROL 1 BUTTON\nCONTROL 1 BUTTON\n",
+       ":5: CONTROL: control 1 is given twice in dialog 1201"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.option + " " + c.contents);
@@ -234,6 +252,7 @@ TEST_F(QuorhostTest, BadFilesAndOptionsAreReportedWithWhereTheyAre) {
   const OptionCase options[] = {
       {{"--strings", dir_ + "/absent.txt", "-"}, "--strings " + dir_ + "/absent.txt: cannot be read"},
       {{"--vars", dir_, "-"}, "--vars " + dir_ + ": cannot be read"},
+      {{"--dialogs", dir_ + "/absent.txt", "-"}, "--dialogs " + dir_ + "/absent.txt: cannot be read"},
       {{dir_ + "/absent.qs"}, "script " + dir_ + "/absent.qs: cannot be read"},
       {{"--setting", "100,161", "-"}, "--setting 100,161: expected SECTION,ITEM=VALUE or NAME=VALUE"},
       {{"--setting", "=1", "-"}, "--setting =1: expected SECTION,ITEM=VALUE or NAME=VALUE"},

@@ -55,6 +55,7 @@ struct Control {
   std::array<std::vector<Op>, 6> slots;  // op lists per event slot (first copy only)
   std::array<int16_t, 6> countOverride{-1, -1, -1, -1, -1, -1};  // force a written op count
   uint8_t workingByte = 0;       // file byte 6 (0 in a proper file)
+  std::string caption;           // window text in the host's dialog resources (not in the file)
 
   Control& on(int slot, std::vector<Op> ops);
   Control& validation(int16_t kind);
@@ -66,6 +67,7 @@ struct Control {
   Control& reorderable(int32_t partner = 0);
   Control& data16(int offset, int16_t v);        // raw kind data (offsets 0..7 from file byte 20)
   Control& data32(int offset, int32_t v);
+  Control& label(std::string text) { caption = std::move(text); return *this; }
 };
 
 struct Dialog {
@@ -73,6 +75,7 @@ struct Dialog {
   std::vector<Control> controls;
   int32_t windowWord = 0, closeStatus = 0;       // written as given (0 in a proper file)
   int32_t countOverride = -1;                    // force the written control count
+  std::string title;                             // in the host's dialog resources (not in the file)
 
   Control& add(int32_t id, Kind kind);
   Control& push(int32_t id) { return add(id, Kind::Push); }
@@ -152,5 +155,39 @@ class File {
   std::map<int32_t, bool> presentFlags;
   std::map<int32_t, MapEntry> overrides;
 };
+
+// ---- the host's dialog resources ----------------------------------------------------
+// The dialog templates that go with a definition: for each dialog, one
+// control window per control id, in the order of the ids' first vectors.
+// Layer copies share the window of their first copy (which gives its
+// caption); the opening-op pseudo controls (ids 9000 and up) have none.
+// Push buttons become buttons, check boxes and radio buttons their own
+// kinds, edits edits, string and variable lists list boxes with extended
+// selection, static texts statics and drop-downs combo boxes; a kind the
+// definition format does not know becomes Other.
+enum class WindowClass : int16_t { Button, CheckBox, Radio, Edit, ListBox, Static, ComboBox, Other };
+WindowClass windowClassOf(Kind kind);
+
+struct ControlWindow {
+  int32_t id = 0;
+  WindowClass cls = WindowClass::Other;
+  std::string text;
+  bool extendedSelection = false;  // list boxes: several lines selectable with shift and control
+};
+struct DialogTemplate {
+  int32_t id = 0;
+  std::string title;
+  std::vector<ControlWindow> controls;
+};
+std::vector<DialogTemplate> dialogTemplates(const Proc& proc);
+
+// The templates of every procedure of the file as resource text, one line
+// per dialog followed by one per control window (empty texts left out):
+//   DIALOG <id> ["<title>"]
+//   CONTROL <id> <CLASS> ["<text>"] [EXTENDEDSEL]
+// CLASS is BUTTON, CHECKBOX, RADIO, EDIT, LISTBOX, STATIC, COMBOBOX or
+// OTHER; texts are in double quotes with \" \\ \n \t escapes.  A dialog id
+// that two procedures both use is written once, for the first of them.
+std::string dialogResources(const File& file);
 
 }  // namespace cbfw

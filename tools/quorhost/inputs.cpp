@@ -6,8 +6,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <sstream>
 #include <unordered_set>
+
+#include "tools/quorhost/script.h"
 
 namespace quorhost {
 
@@ -80,6 +83,77 @@ bool parseStrings(const std::string& source, std::vector<StringResource>* out, s
       }
     }
     out->push_back(std::move(r));
+    return true;
+  });
+}
+
+bool parseDialogs(const std::string& source, std::vector<DialogResource>* out, std::string* error) {
+  struct ClassName { const char* name; CtlClass cls; };
+  static const ClassName kClasses[] = {
+      {"BUTTON", CtlClass::Button}, {"CHECKBOX", CtlClass::CheckBox}, {"RADIO", CtlClass::Radio},
+      {"EDIT", CtlClass::Edit},     {"LISTBOX", CtlClass::ListBox},   {"STATIC", CtlClass::Static},
+      {"COMBOBOX", CtlClass::ComboBox}, {"OTHER", CtlClass::Other},
+  };
+  constexpr int64_t kIdMin = std::numeric_limits<int32_t>::min(), kIdMax = std::numeric_limits<int32_t>::max();
+  out->clear();
+  std::unordered_set<int32_t> dialogIds, controlIds;
+  return forEachLine(source, [&](int line, const std::string& text) {
+    std::vector<Token> tokens;
+    std::string what;
+    if (!tokenize(text, &tokens, &what)) {
+      *error = at(line, what);
+      return false;
+    }
+    if (tokens.empty()) return true;  // nothing but carriage returns
+    const bool isDialog = !tokens[0].quoted && tokens[0].text == "DIALOG";
+    if (!isDialog && (tokens[0].quoted || tokens[0].text != "CONTROL")) {
+      *error = at(line, "\"" + tokens[0].text + "\" is not DIALOG or CONTROL");
+      return false;
+    }
+    const std::string word = tokens[0].text;
+    auto fail = [&](const std::string& w) {
+      *error = at(line, word + ": " + w);
+      return false;
+    };
+    size_t next = 1;
+    int64_t id = 0;
+    if (next >= tokens.size()) return fail("missing ID");
+    if (!number(tokens[next++], kIdMin, kIdMax, &id, &what)) return fail(what);
+    if (isDialog) {
+      if (!dialogIds.insert(int32_t(id)).second) return fail("dialog " + std::to_string(id) + " is given twice");
+      controlIds.clear();
+      DialogResource d;
+      d.id = int32_t(id);
+      if (next < tokens.size()) {
+        if (!tokens[next].quoted) return fail("the title must be in double quotes");
+        d.title = tokens[next++].text;
+      }
+      if (next < tokens.size()) return fail("unexpected \"" + tokens[next].text + "\"");
+      out->push_back(std::move(d));
+      return true;
+    }
+    if (out->empty()) return fail("no DIALOG line comes before it");
+    DialogResource& d = out->back();
+    if (!controlIds.insert(int32_t(id)).second)
+      return fail("control " + std::to_string(id) + " is given twice in dialog " + std::to_string(d.id));
+    plat::testing::ControlTemplate c{int32_t(id), CtlClass::Other, "", 0, "", {}};
+    if (next >= tokens.size()) return fail("missing CLASS");
+    const ClassName* cls = nullptr;
+    for (const ClassName& k : kClasses)
+      if (!tokens[next].quoted && tokens[next].text == k.name) cls = &k;
+    if (cls == nullptr)
+      return fail("class \"" + tokens[next].text +
+                  "\" is not BUTTON, CHECKBOX, RADIO, EDIT, LISTBOX, STATIC, COMBOBOX or OTHER");
+    c.cls = cls->cls;
+    ++next;
+    if (next < tokens.size() && tokens[next].quoted) c.text = tokens[next++].text;
+    if (next < tokens.size() && !tokens[next].quoted && tokens[next].text == "EXTENDEDSEL") {
+      if (c.cls != CtlClass::ListBox) return fail("EXTENDEDSEL is a style of list boxes");
+      c.style = LBS_EXTENDEDSEL;
+      ++next;
+    }
+    if (next < tokens.size()) return fail("unexpected \"" + tokens[next].text + "\"");
+    d.controls.push_back(std::move(c));
     return true;
   });
 }

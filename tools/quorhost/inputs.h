@@ -1,5 +1,6 @@
 // What the host program reads besides its script: the string resources, the
-// active file's variables and the engine settings given on the command line.
+// dialog resources, the active file's variables and the engine settings
+// given on the command line.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "platform/quoripc.h"
+#include "platform/testing/world.h"
 
 namespace quorhost {
 
@@ -18,6 +20,21 @@ struct StringResource {
 // NUMBER<TAB>TEXT lines; \t, \n and \\ escapes in TEXT; blank lines skipped.
 // On failure *error is "LINE: WHAT".
 bool parseStrings(const std::string& source, std::vector<StringResource>* out, std::string* error);
+
+struct DialogResource {
+  int32_t id = 0;
+  std::string title;
+  std::vector<plat::testing::ControlTemplate> controls;  // one window per control id
+};
+
+// The package's dialog templates: a DIALOG ID ["TITLE"] line, then one
+// CONTROL ID CLASS ["TEXT"] [EXTENDEDSEL] line per control window of that
+// dialog; CLASS is BUTTON, CHECKBOX, RADIO, EDIT, LISTBOX, STATIC, COMBOBOX
+// or OTHER (a plain window of no control class), EXTENDEDSEL is for list
+// boxes only.  Texts are in double quotes with \" \\ \n \t escapes; blank
+// lines are skipped.  Dialog ids are unique, and control ids within a
+// dialog.  On failure *error is "LINE: WHAT".
+bool parseDialogs(const std::string& source, std::vector<DialogResource>* out, std::string* error);
 
 struct Variable {
   VarDescriptor descriptor;      // label left null: it points into `label` once stored

@@ -1,19 +1,17 @@
 // quorhost: the package's application in stand-in form.  It gives the
-// headless platform its data (string resources, the active file's
+// headless platform its data (string and dialog resources, the active file's
 // variables, WIN.INI, engine settings, the frame menu, the definition file's
 // directory), runs a script of package and user acts against the dialog
 // library and prints the transcript of what happened, one line per event.
 //
-//   quorhost [--cbf-dir DIR] [--strings FILE] [--vars FILE] [--win-ini FILE]
+//   quorhost [--cbf-dir DIR] [--strings FILE] [--dialogs FILE] [--vars FILE] [--win-ini FILE]
 //            [--setting SECTION,ITEM=VALUE | --setting NAME=VALUE]... [SCRIPT | -]
 //
 // Without SCRIPT the built-in sample script runs on the built-in sample.
-// --cbf-dir, --strings and --vars default to the sample's files.
+// --cbf-dir, --strings, --dialogs and --vars default to the sample's files.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -38,11 +36,11 @@ using quorhost::Verb;
 constexpr int kBadInput = 2;
 
 const char kUsage[] =
-    "usage: quorhost [--cbf-dir DIR] [--strings FILE] [--vars FILE] [--win-ini FILE]\n"
+    "usage: quorhost [--cbf-dir DIR] [--strings FILE] [--dialogs FILE] [--vars FILE] [--win-ini FILE]\n"
     "                [--setting SECTION,ITEM=VALUE | --setting NAME=VALUE]... [SCRIPT | -]\n";
 
 struct Options {
-  std::string cbfDir, strings, vars, winIni;
+  std::string cbfDir, strings, dialogs, vars, winIni;
   std::vector<quorhost::Setting> settings;
   std::string script;            // path; "-" standard input; empty: the sample's script
 };
@@ -69,6 +67,7 @@ Options parseOptions(int argc, char** argv) {
     };
     if (a == "--cbf-dir") o.cbfDir = value();
     else if (a == "--strings") o.strings = value();
+    else if (a == "--dialogs") o.dialogs = value();
     else if (a == "--vars") o.vars = value();
     else if (a == "--win-ini") o.winIni = value();
     else if (a == "--setting") {
@@ -87,6 +86,7 @@ Options parseOptions(int argc, char** argv) {
   const std::string sample = sampleDir();
   if (o.cbfDir.empty()) o.cbfDir = sample;
   if (o.strings.empty()) o.strings = sample + "/strings.txt";
+  if (o.dialogs.empty()) o.dialogs = sample + "/dialogs.txt";
   if (o.vars.empty()) o.vars = sample + "/vars.txt";
   if (o.script.empty()) {
     // The built-in sample also brings the engine settings of its package;
@@ -134,49 +134,12 @@ void printLine(const std::string& line) {
   std::fputc('\n', stdout);
 }
 
-// The package's dialog resources hold one control window per control id of
-// the dialog's definition; the stand-in makes them from the procedure's
-// image, loading it first when this is the procedure's first opening (the
-// library then finds it loaded).
-std::optional<std::vector<world::ControlTemplate>> dialogControls(int32_t resourceId) {
-  auto controlsOf = [&](int32_t p) -> std::optional<std::vector<world::ControlTemplate>> {
-    const ProcImage* img = _PROCEDUREVECTOR[p].image.get();
-    if (img == nullptr) return std::nullopt;
-    for (const DialogRecord& d : img->dialogs) {
-      if (d.id != resourceId) continue;
-      std::vector<world::ControlTemplate> out;
-      std::set<int32_t> seen;
-      for (int64_t i = d.firstVector; i < int64_t(d.firstVector) + d.controlCount && i < int64_t(img->vectors.size()); ++i) {
-        const ControlVector& v = img->vectors[size_t(i)];
-        if (v.id >= 9000 || !seen.insert(v.id).second) continue;
-        static const CtlClass kClass[9] = {CtlClass::Other, CtlClass::Button, CtlClass::CheckBox, CtlClass::Radio,
-                                           CtlClass::Edit, CtlClass::ListBox, CtlClass::ListBox, CtlClass::Static,
-                                           CtlClass::ComboBox};
-        const int k = int(v.kind);
-        world::ControlTemplate t{v.id, k >= 1 && k <= 8 ? kClass[k] : CtlClass::Other, "", 0, "", {}};
-        if (v.kind == Kind::SList || v.kind == Kind::VList) t.style = LBS_EXTENDEDSEL;
-        out.push_back(t);
-      }
-      return out;
-    }
-    return std::nullopt;
-  };
-  for (int32_t p = 0; p < kProcCount; ++p)
-    if (auto found = controlsOf(p)) return found;
-  const int32_t p = resourceId - 100;
-  if (p < 0 || p >= kProcCount || _PROCEDUREVECTOR[p].loaded() || _PROCEDUREVECTOR[p].blockOffset == 0)
-    return std::nullopt;
-  if (_LOADPROCIMAGE(p) == 0) return std::nullopt;
-  return controlsOf(p);
-}
-
 // Gives the stand-ins everything the package would have set up before it
 // loads the dialog library.
 void setUpWorld(const Options& o) {
   world::reset();
   world::setTranscriptSink(printLine);
   world::frameMenu(world::defaultFrameMenu());
-  world::setTemplateProvider(dialogControls);
 
   std::error_code ec;
   std::string dir = std::filesystem::absolute(o.cbfDir, ec).string();
@@ -189,6 +152,11 @@ void setUpWorld(const Options& o) {
   if (!quorhost::parseStrings(readInput("--strings", o.strings), &strings, &error))
     fail("--strings " + o.strings + ":" + error);
   for (const auto& s : strings) world::resourceString(s.number, s.text);
+
+  std::vector<quorhost::DialogResource> dialogs;
+  if (!quorhost::parseDialogs(readInput("--dialogs", o.dialogs), &dialogs, &error))
+    fail("--dialogs " + o.dialogs + ":" + error);
+  for (const auto& d : dialogs) world::dialogTemplate(d.id, d.controls, d.title);
 
   std::vector<quorhost::Variable> vars;
   if (!quorhost::parseVariables(readInput("--vars", o.vars), &vars, &error)) fail("--vars " + o.vars + ":" + error);

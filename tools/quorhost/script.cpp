@@ -7,14 +7,10 @@ namespace quorhost {
 
 namespace {
 
-struct Token {
-  std::string text;
-  bool quoted = false;
-};
-
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
-// Splits one line into words and quoted texts.
+}  // namespace
+
 bool tokenize(const std::string& line, std::vector<Token>* tokens, std::string* what) {
   size_t i = 0;
   const size_t n = line.size();
@@ -61,6 +57,26 @@ bool tokenize(const std::string& line, std::vector<Token>* tokens, std::string* 
   }
 }
 
+bool number(const Token& t, int64_t low, int64_t high, int64_t* out, std::string* what) {
+  int64_t v = 0;
+  const char* first = t.text.data();
+  const char* last = first + t.text.size();
+  if (!t.quoted && first != last && *first == '+') ++first;
+  auto [end, ec] = std::from_chars(first, last, v);
+  if (t.quoted || first == last || ec == std::errc::invalid_argument || end != last) {
+    *what = "\"" + t.text + "\" is not a number";
+    return false;
+  }
+  if (ec == std::errc::result_out_of_range || v < low || v > high) {
+    *what = t.text + " is out of range";
+    return false;
+  }
+  *out = v;
+  return true;
+}
+
+namespace {
+
 // Argument shapes of the commands.
 enum class Args { None, Id, IdText, IdIndices, IdIndex, Answer };
 
@@ -79,25 +95,6 @@ constexpr Shape kShapes[] = {
     {"answer", Verb::Answer, Args::Answer},   {"show", Verb::Show, Args::Id},
     {"menus", Verb::Menus, Args::None},       {"quit", Verb::Quit, Args::None},
 };
-
-// Reads a decimal number in [low, high] from a word token.
-bool number(const Token& t, int64_t low, int64_t high, int64_t* out, std::string* what) {
-  int64_t v = 0;
-  const char* first = t.text.data();
-  const char* last = first + t.text.size();
-  if (!t.quoted && first != last && *first == '+') ++first;
-  auto [end, ec] = std::from_chars(first, last, v);
-  if (t.quoted || first == last || ec == std::errc::invalid_argument || end != last) {
-    *what = "\"" + t.text + "\" is not a number";
-    return false;
-  }
-  if (ec == std::errc::result_out_of_range || v < low || v > high) {
-    *what = t.text + " is out of range";
-    return false;
-  }
-  *out = v;
-  return true;
-}
 
 constexpr int64_t kInt32Min = std::numeric_limits<int32_t>::min();
 constexpr int64_t kInt32Max = std::numeric_limits<int32_t>::max();

@@ -38,6 +38,21 @@ struct ScriptError {
   std::string what;
 };
 
+// One word, or one text in double quotes with its escapes resolved.
+struct Token {
+  std::string text;
+  bool quoted = false;
+};
+
+// Splits one line into blank-separated words and texts in double quotes
+// (\" \\ \n \t escapes; a blank must follow the closing quote).  False with
+// *what filled when a text is bad.
+bool tokenize(const std::string& line, std::vector<Token>* tokens, std::string* what);
+
+// Reads a decimal number in [low, high] from a word: "\"X\" is not a
+// number" or "X is out of range" in *what otherwise.
+bool number(const Token& t, int64_t low, int64_t high, int64_t* out, std::string* what);
+
 // Parses the whole script.  Blank lines and lines whose first non-blank
 // character is '#' are skipped; a text is in double quotes with \" \\ \n \t
 // escapes.  Nothing may follow quit.  False with *error filled on the first
