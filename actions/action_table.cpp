@@ -10,7 +10,7 @@
 
 namespace {
 
-const ActionSlot kTable[kActionSlots] = {
+const ActionTable kTable = {{
     {0, nullptr, nullptr, nullptr},
     {1, nullptr, "_FILLFROMDICT", "p1p2 list; p3p4 type mask (0 no test); p5p6 nonzero: hidden variables too"},
     {2, nullptr, "_CLEARLIST", "p1p2 list"},
@@ -174,16 +174,18 @@ const ActionSlot kTable[kActionSlots] = {
     {160, nullptr, "_FITPATHTOCONTROL", "shown path shortened until it fits the control"},
     {161, nullptr, "_COMPOSELIMITEDTEXT", "p1p2 target text control; p3p4 source text control"},
     {162, nullptr, "_CONFIRMOUTPUTFILE", "question before an existing output file is replaced, or offer to save the working file"},
-};
+}};
 
 }  // namespace
 
+const ActionTable& _ACTIONTABLE() { return kTable; }
+
 ActionFn _ACTIONROUTINE(int32_t n) {
   if (n < 0 || n >= kActionSlots) return nullptr;
-  return kTable[n].fn;
+  return kTable[size_t(n)].fn;
 }
 
 const ActionSlot* _ACTIONSLOT(int32_t n) {
   if (n < 0 || n >= kActionSlots) return nullptr;
-  return &kTable[n];
+  return &kTable[size_t(n)];
 }

@@ -146,6 +146,7 @@ void _CHECKRADIO(const OpWords& w, int32_t p) {
       Ctl mc;
       if (!lookUp(p, m, mc, false)) continue;
       ValueRecord* mk = mc.kept();
+      if (mk == nullptr) continue;
       if (mk->value != 0) found = m;
       mk->value = 0;
     }
@@ -332,14 +333,14 @@ void _COPYCTLDATA(const OpWords& w, int32_t) {
       break;
     case Kind::SList:
     case Kind::VList: {
+      const SLIST copy = sv.kind == Kind::SList ? _COPYSLIST(sr->list.get()) : _COPYVLSLIST(sr->list.get());
+      if (copy == 0 && sr->list) {
+        QUORMGR_31();  // the target keeps its own list and the counts that go with it
+        return;
+      }
       tr->value = sr->value;
       tr->selCount = sr->selCount;
       tr->selIndex = sr->selIndex;
-      const SLIST copy = sv.kind == Kind::SList ? _COPYSLIST(sr->list.get()) : _COPYVLSLIST(sr->list.get());
-      if (copy == 0 && sr->list) {
-        QUORMGR_31();  // the target keeps its own list
-        return;
-      }
       tr->list.reset(copy);
       if (win == 0) break;
       WIN_LIST_SUSPEND(win);

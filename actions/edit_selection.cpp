@@ -57,9 +57,10 @@ int16_t _GET_EDIT_SELECT(WINDOW dialog, int16_t id, char* buffer, int16_t size, 
   }
   const int32_t got = GetWindowText(edit, text, length + 1);
   text[got >= 0 && got <= length ? got : length] = '\0';
+  // positions are 16-bit: a start that reads as negative is taken from 0
   const int32_t have = int32_t(std::strlen(text));
-  const int32_t from = s < have ? s : have;
-  const int32_t to = e < have ? e : have;
+  const int32_t from = s < 0 ? 0 : (s < have ? s : have);
+  const int32_t to = e < 0 ? 0 : (e < have ? e : have);
   const int32_t n = to > from ? to - from : 0;
   std::memcpy(buffer, text + from, size_t(n));
   buffer[n] = '\0';
@@ -80,7 +81,8 @@ int16_t _REPLACE_EDIT_SELECT(WINDOW dialog, int16_t id, const char* text, int32_
   int16_t s = 0, e = 0;
   selectionOf(edit, &s, &e);
   SendMessage(edit, EM_REPLACESEL, 0, LPARAM(text));
-  const int16_t caret = int16_t(int32_t(s) + int32_t(std::strlen(text)));
+  const size_t after = size_t(s < 0 ? 0 : s) + std::strlen(text);
+  const int16_t caret = int16_t(after < 32767 ? after : 32767);
   _SETEDITCARET(dialog, id, caret);
   if (const WINDOW ctl = GET_CTL_WINDOW(dialog, id)) {
     WIN_SELECT_ITEM_TEXT(ctl, caret, caret);

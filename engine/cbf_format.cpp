@@ -4,8 +4,13 @@
 #include "engine/cbf_format.h"
 
 #include <cstring>
+#include <limits>
 
 namespace cbf {
+
+// The bounds of numeric edits are IEEE singles in the file, taken over bit
+// for bit.
+static_assert(std::numeric_limits<float>::is_iec559 && sizeof(float) == 4, "float must be an IEEE single");
 
 std::string fixedText(const uint8_t* p, size_t n) {
   const char* s = reinterpret_cast<const char*>(p);

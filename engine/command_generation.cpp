@@ -137,6 +137,7 @@ struct Walk {
     // The entries of a command, from k on (command-level groups).
     Stop commandEntries(int32_t k0, int32_t n) const {
         bool open = false;
+        bool lastPass = false;  // the group closed during this pass
         int32_t member = 0, start = 0;
         for (int32_t j = 0; j < n;) {
             const ControlSyntaxEntry* e = entryAt(k0 + j);
@@ -146,17 +147,23 @@ struct Walk {
             if (e->kind == 4) {
                 if (!open) {
                     open = true;
+                    lastPass = false;
                     member = 0;
                     start = j;
                 } else {
                     ++member;
                 }
             }
-            if (open && (e->kind == 4 || e->kind == 2)) {
+            if ((open || (lastPass && e->kind == 2)) && (e->kind == 4 || e->kind == 2)) {
                 t = render(*e, v, member);
                 // The group ends with the control's last copy; an entry without
-                // a vector ends it too.
-                if (member + 1 >= copies(v)) open = false;
+                // a vector ends it too. The members after it in this pass still
+                // render this member's copies, so the last layer's settings are
+                // not lost.
+                if (open && member + 1 >= copies(v)) {
+                    open = false;
+                    lastPass = true;
+                }
             }
             bool rewind = false;
             if (e->kind == 8 || (j == n - 1 && (e->kind == 2 || e->kind == 4))) {
@@ -164,6 +171,7 @@ struct Walk {
                     rewind = true;
                 } else {
                     member = 0;
+                    lastPass = false;
                     if (e->kind == 8) t = render(*e, v, 0);
                 }
             }

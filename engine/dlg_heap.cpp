@@ -14,8 +14,19 @@ int16_t _OPENDLGMISCHEAP() {
   return 1;
 }
 
+// The images still loaded go first: their pools, lists and element data live
+// in this heap, and no record may keep a pointer into released blocks.
 int16_t _CLOSEDLGMISCHEAP() {
-  if (g_dlgMisc != 0) QUORHEAP_11(g_dlgMisc);
+  if (g_dlgMisc != 0) {
+    for (int32_t p = 0; p < kProcCount; ++p) {
+      ProcRecord& rec = _PROCEDUREVECTOR[p];
+      if (rec.loaded() || rec.kept || rec.working || rec.permI || rec.workI) {
+        _UNLOADPROCIMAGE(p);
+        _CLEARPROCRECORD(p);
+      }
+    }
+    QUORHEAP_11(g_dlgMisc);
+  }
   g_dlgMisc = 0;
   return 1;
 }

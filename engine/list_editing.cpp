@@ -36,10 +36,12 @@ RecodeValueData* newRecode(int16_t cls) {
   return r;
 }
 
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+
 // A decimal number at the start of text, "." as the decimal point whatever
 // the locale; 0 when there is none.
 double leadingNumber(const char* text) {
-  while (*text == ' ' || *text == '\t') ++text;
+  while (isBlank(*text)) ++text;
   if (*text == '+') ++text;
   double v = 0;
   std::from_chars(text, text + std::strlen(text), v);
@@ -53,8 +55,6 @@ std::string lineOf(WINDOW win, int32_t i) {
   buf[sizeof buf - 1] = 0;
   return buf;
 }
-
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
 struct Triple {
   int32_t a = 0, b = 0, c = 0;

@@ -2,6 +2,8 @@
 // run for the engine link and calls each op's bound routine in order.
 #include <array>
 #include <cstddef>
+#include <new>
+#include <vector>
 
 #include "platform/quoripc.h"
 #include "platform/quortrnb.h"
@@ -32,12 +34,15 @@ class EngineBracket {
   bool on_;
 };
 
-// Counts a run in; when the outermost run of a procedure ends, any enable
+// Counts a run in.  When the outermost run of a procedure ends, every enable
 // bracket its lists left open (a list stopped between open and close) is
-// closed, so that later enables of that control are not swallowed.
+// closed, so that later enables of that control are not swallowed.  A
+// bracket that was already open when that run began belongs to a caller
+// outside the op lists and is left alone.
 class RunDepth {
  public:
   explicit RunDepth(int32_t p) : p_(p) {
+    if (g_procDepth[size_t(p_)] == 0) noteOpenBrackets();
     ++g_procDepth[size_t(p_)];
     ++g_totalDepth;
   }
@@ -45,15 +50,47 @@ class RunDepth {
     --g_totalDepth;
     if (--g_procDepth[size_t(p_)] != 0) return;
     ProcRecord& rec = _PROCEDUREVECTOR[p_];
-    for (ValuePool* pool : {rec.kept.get(), rec.working.get()})
-      if (pool != nullptr)
-        for (ValueRecord& r : pool->rec) r.bracket = 0;
+    const bool sameImage = rec.image && rec.image->generation == generation_;
+    ValuePool* pools[2] = {rec.kept.get(), rec.working.get()};
+    for (size_t k = 0; k < 2; ++k) {
+      if (pools[k] == nullptr) continue;
+      const bool keepEarlier = sameImage && pools[k] == pool_[k];
+      size_t next = 0;  // into earlier_[k], ascending
+      for (size_t i = 0; i < pools[k]->rec.size(); ++i) {
+        if (keepEarlier && next < earlier_[k].size() && earlier_[k][next] == i) {
+          ++next;
+          continue;
+        }
+        pools[k]->rec[i].bracket = 0;
+      }
+    }
   }
   RunDepth(const RunDepth&) = delete;
   RunDepth& operator=(const RunDepth&) = delete;
 
  private:
+  void noteOpenBrackets() {
+    const ProcRecord& rec = _PROCEDUREVECTOR[p_];
+    generation_ = rec.image ? rec.image->generation : 0;
+    pool_[0] = rec.kept.get();
+    pool_[1] = rec.working.get();
+    for (size_t k = 0; k < 2; ++k) {
+      if (pool_[k] == nullptr) continue;
+      for (size_t i = 0; i < pool_[k]->rec.size(); ++i)
+        if (pool_[k]->rec[i].bracket != 0) {
+          try {
+            earlier_[k].push_back(i);
+          } catch (const std::bad_alloc&) {
+            return;  // the rest are closed with the run's own
+          }
+        }
+    }
+  }
+
   int32_t p_;
+  uint64_t generation_ = 0;
+  const ValuePool* pool_[2] = {nullptr, nullptr};
+  std::vector<size_t> earlier_[2];  // records whose bracket was open at the start
 };
 
 // First event number of a control's six slots; 0 for a kind without ops.

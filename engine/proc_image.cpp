@@ -256,6 +256,11 @@ int16_t _LOADPROCIMAGE(int32_t p) {
     _CLEARPROCRECORD(p);
     return 0;
   }
+  // Pools and snapshots of an image loaded before are laid out for that
+  // image's vectors; they go with it.
+  rec.working.reset();
+  rec.permI.reset();
+  rec.workI.reset();
   rec.image = std::move(image);
   rec.kept = std::move(kept);
   return 1;

@@ -262,12 +262,12 @@ std::optional<std::string> listPiece(const ControlSyntaxEntry& e, const ValueRec
             for (const Item& it : items) body += word(it.text, before) + " ";
             body += " " + keyword + " ";
             for (const Item& it : items) body += word(it.text, after) + " ";
-            return pre + body + suf;
+            return pre + guardQuoted(pre, body, suf) + suf;
         }
         case '%': {
             int32_t prev = 0;
             for (const Item& it : items) body += fixedColumnPiece(it.text, prev) + " ";
-            return pre + body + suf;
+            return pre + guardQuoted(pre, body, suf) + suf;
         }
         case '@':
             return fieldListPiece(e, items, list, proc);

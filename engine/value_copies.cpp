@@ -7,6 +7,7 @@
 // copies for a snapshot or a fill and moves for commit and restore, and a
 // list slot is emptied whenever its list is deleted or moved away.
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <vector>
@@ -93,7 +94,10 @@ bool deepList(Kind k, OwnedSList& dst, const OwnedSList& src) {
   if (k == Kind::DropDown) {
     // a drop-down's item data is a plain value (its resource number), no record
     copy = SLIST_NEW();
-    if (copy != 0) _APPENDSLIST(copy, src.get());
+    if (copy != 0 && (_APPENDSLIST(copy, src.get()) == 0 || SLIST_COUNT(copy) != SLIST_COUNT(src.get()))) {
+      _DELETESLIST(copy, 0);  // an item the heap refused: no half copy
+      copy = 0;
+    }
   } else {
     copy = k == Kind::VList ? _COPYVLSLIST(src.get()) : _COPYSLIST(src.get());
   }
@@ -201,6 +205,77 @@ WINDOW holdingDialogWindow(const ProcImage& img, size_t vi) {
   for (const DialogRecord& d : img.dialogs)
     if (int64_t(vi) >= d.firstVector && int64_t(vi) < int64_t(d.firstVector) + d.controlCount) return d.window;
   return 0;
+}
+
+// Whether two lists hold the same item texts in the same order.
+bool sameTexts(SLIST a, SLIST b) {
+  const int32_t n = a != 0 ? SLIST_COUNT(a) : 0;
+  if (n != (b != 0 ? SLIST_COUNT(b) : 0)) return false;
+  if (n == 0) return true;
+  for (SLIST_ELT x = SLIST_FIRST(a), y = SLIST_FIRST(b); x != 0 && y != 0;
+       x = SLIST_NEXT(a, x), y = SLIST_NEXT(b, y)) {
+    const char* tx = SLIST_GET(a, x, nullptr);
+    const char* ty = SLIST_GET(b, y, nullptr);
+    if (std::strcmp(tx != nullptr ? tx : "", ty != nullptr ? ty : "") != 0) return false;
+  }
+  return true;
+}
+
+// What a restore is about to change in a record that an open dialog shows.
+struct Shown {
+  bool enabled = false, value = false, text = false, list = false;
+  bool any() const { return enabled || value || text || list; }
+};
+
+Shown differences(Kind k, const ValueRecord& now, const ValueRecord& coming) {
+  Shown d;
+  d.enabled = now.enabled != coming.enabled;
+  if (k != Kind::Static) d.value = now.value != coming.value;
+  if (k == Kind::Edit || k == Kind::Static) d.text = now.text.s != coming.text.s;
+  if (ownsList(k)) d.list = !sameTexts(now.list.get(), coming.list.get());
+  return d;
+}
+
+// Shows a restored working record in the open dialog's window: only what
+// changed, by the same rules as the fill (an empty static keeps its
+// template text).
+void redisplay(int32_t p, const ProcImage& img, size_t vi, const ValueRecord& r, const Shown& d) {
+  const ControlVector& v = img.vectors[vi];
+  if (v.layer <= 0) return;
+  const WINDOW win = _GETCTLWINDOW(p, v.id);
+  if (win == 0) return;
+  if (d.enabled) ENABLE_WINDOW(win, r.enabled != 0 ? 1 : 0);
+  switch (v.kind) {
+    case Kind::Push:
+      break;
+    case Kind::Check:
+      if (d.value) WIN_CHECK_BOX(win, r.value != 0 ? 1 : 0);
+      break;
+    case Kind::Radio:
+      if (d.value && r.value == 1) checkRadioWindow(p, v, win);
+      break;
+    case Kind::Edit:
+      if (d.text) SET_TITLE(win, r.text.s.c_str());
+      break;
+    case Kind::Static:
+      if (d.text && !r.text.s.empty()) SET_TITLE(win, r.text.s.c_str());
+      break;
+    case Kind::SList:
+      if (d.list) showListTexts(win, r.list.get());
+      break;
+    case Kind::VList:
+      if (d.list) {
+        WIN_LIST_SUSPEND(win);
+        WIN_LIST_CLEAR(win);
+        _QUORFILLLBOX(int16_t(v.id), r.list.get(), p);
+        WIN_LIST_RESUME(win);
+      }
+      break;
+    case Kind::DropDown:
+      if (d.list || d.value)
+        if (const WINDOW dlg = holdingDialogWindow(img, vi)) refillDropDown(dlg, v.id, r.list.get(), r.value);
+      break;
+  }
 }
 
 }  // namespace
@@ -433,11 +508,15 @@ void _VRESTOREPROCIMAGE(int32_t p, int16_t which) {
     v.layer = S.layer;
     const bool toWorking = which == 1 && v.workingInUse != 0 && rec.working && vi < rec.working->rec.size();
     ValueRecord& dst = toWorking ? rec.working->rec[vi] : rec.kept->rec[vi];
+    // a sub-dialog's Cancel gives back working values of the dialog still
+    // open under it: what changed there is shown again
+    const Shown shown = toWorking ? differences(v.kind, dst, S) : Shown{};
     copyRecord(v.kind, dst, S, Lists::Move);
     if (v.kind == Kind::SList || v.kind == Kind::VList) {
       dst.selCount = 0;
       dst.selIndex = 0;
     }
+    if (shown.any()) redisplay(p, *rec.image, vi, dst, shown);
   }
 }
 

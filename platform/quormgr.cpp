@@ -112,12 +112,6 @@ void QUORMGR_43(WINDOW win, int16_t command) {
   world.posted.push_back(item);
 }
 
-int32_t QUORMGR_47(HWND win, const void*, int16_t, int16_t) {
-  World& world = w();
-  world.requests.push_back({47, win, 0, {}});
-  return world.request47;
-}
-
 namespace {
 void recordBlock(int ordinal, HWND target, int16_t request, int16_t length, const void* block) {
   std::vector<uint8_t> bytes;
@@ -127,7 +121,16 @@ void recordBlock(int ordinal, HWND target, int16_t request, int16_t length, cons
   }
   w().requests.push_back({ordinal, target, request, std::move(bytes)});
 }
+
+// The request block of 47 is two words; the call passes no length, so those
+// four bytes are what the request records.
+constexpr int16_t kRequest47Block = 4;
 }  // namespace
+
+int32_t QUORMGR_47(HWND win, const void* block, int16_t, int16_t) {
+  recordBlock(47, win, 0, kRequest47Block, block);
+  return w().request47;
+}
 
 void QUORMGR_50(HWND target, int16_t request, int16_t length, const void* block, HWND) {
   recordBlock(50, target, request, length, block);

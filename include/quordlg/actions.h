@@ -1,6 +1,7 @@
 // The action table: every op of a procedure is bound through it when the
 // procedure's image loads.
 #pragma once
+#include <array>
 #include <cstdint>
 
 #include "quordlg/records.h"
@@ -12,6 +13,11 @@ struct ActionSlot {
   const char* words;     // what its ten words mean
 };
 
+// Slot n holds action number n; 124 slots are named, 39 numbers are empty.
+using ActionTable = std::array<ActionSlot, kActionSlots>;
+
+// The whole table, read-only.
+const ActionTable& _ACTIONTABLE();
 // The routine of action n; null for an empty slot or a number outside 0..162.
 ActionFn _ACTIONROUTINE(int32_t n);
 const ActionSlot* _ACTIONSLOT(int32_t n);

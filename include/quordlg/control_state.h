@@ -5,7 +5,9 @@
 // Every action takes the op's ten words and the procedure.  Callers in the
 // library pass zeros in the words an action does not read, e.g.
 //   _ENABLECTL(OpWords::of({int16_t(id)}), proc);
-// For ids above 32767 build the words with OpWords::fromParams({id, ...}).
+// OpWords::of sets single words, so its high words are 0: a negative id (a
+// bracket call) or an id above 32767 needs the whole int32, built with
+// OpWords::fromParams({-id, 0, 0, 0, 0}).
 #pragma once
 #include <cstdint>
 

@@ -5,11 +5,14 @@
 //   click    moves the keyboard focus to the control (a focused edit reports
 //            its focus loss first), then presses it: a check box toggles, a
 //            radio button takes the check, every button reports E_CONTROL;
+//            an edit, a list or a drop-down only takes the focus (an edit
+//            reports the gain), and a static text reports nothing;
 //   type     focuses the edit (focus loss of another edit, focus gain of this
 //            one), selects its whole text and types the text one character
 //            at a time, each keystroke one text-change event; what the
 //            dialog refuses stays refused and typing goes on from there;
-//   focus    moves the keyboard focus (edits report loss and gain);
+//   focus    moves the keyboard focus (edits report loss and gain; a static
+//            text does not take it);
 //   select   focuses a list and clicks its lines: the first click selects one
 //            line, each further line is added by its own click;
 //   dblclick selects the line (when it is not the only one selected) and

@@ -72,13 +72,22 @@ long keystroke(WINDOW dialog, int32_t controlId, const std::string& keys) {
 }  // namespace
 
 long focus(WINDOW dialog, int32_t controlId) {
-  if (usable(dialog, controlId) == nullptr) return 0;
+  const Window* x = usable(dialog, controlId);
+  if (x == nullptr) return 0;
+  if (x->ctlClass == CtlClass::Static) return 1;  // a static text never has the focus
   return moveFocus(dialog, controlId);
 }
 
 long click(WINDOW dialog, int32_t controlId) {
-  if (usable(dialog, controlId) == nullptr) return 0;
+  const Window* x = usable(dialog, controlId);
+  if (x == nullptr) return 0;
+  const CtlClass cls = x->ctlClass;
+  // a static text takes neither the focus nor the click
+  if (cls == CtlClass::Static) return 1;
   const long result = moveFocus(dialog, controlId);
+  // a click into an edit, a list or a drop-down only moves the focus there:
+  // their changes come from typing, clicking lines and choosing items
+  if (cls == CtlClass::Edit || cls == CtlClass::ListBox || cls == CtlClass::ComboBox) return result;
   // the focus loss of an edit may have changed the dialog
   if (usable(dialog, controlId) == nullptr) return result;
   return t::click(dialog, controlId);

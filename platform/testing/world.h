@@ -52,7 +52,8 @@ const std::map<WINDOW, int16_t>& registered();      // window -> dialog id
 void shuttingDown(bool on);                         // QUORMGR 71
 void request47Result(int32_t result);               // QUORMGR 47's answer
 struct Request { int ordinal; HWND target; int16_t request; std::vector<uint8_t> block; };
-const std::vector<Request>& requests();             // 43, 47, 50, 52, 68
+// 43, 47, 50, 52, 68; block: the bytes passed (47: its two-word block)
+const std::vector<Request>& requests();
 void leadBytes(const std::vector<uint8_t>& bytes);  // DBCS lead bytes for the text routines
 int beeps();
 

@@ -295,6 +295,32 @@ TEST_F(ControlStateTest, CopyControlDataCopiesByKind) {
       {"static into a shorter static", 341, 342, [] { cur(341).text.assign("a long title"); },
        {"MSC012"}, [] { EXPECT_EQ(cur(342).text.s, ""); }},
       {"drop-down", 350, 350, T, {"MSC013"}, T},
+      {"check box into a check box: value and vector fields", 301, 371,
+       [] {
+         cur(301).value = 1;
+         ControlVector& v = _PROCEDUREVECTOR[P].image->vectors[size_t(vi(301))];
+         v.enableRule = 5;
+         v.extra10 = 7;
+         v.layer = 3;
+       },
+       {},
+       [] {
+         const ControlVector& v = _PROCEDUREVECTOR[P].image->vectors[size_t(vi(371))];
+         EXPECT_EQ(cur(371).value, 1);
+         EXPECT_EQ(v.enableRule, 5);
+         EXPECT_EQ(v.extra10, 7);
+         EXPECT_EQ(v.layer, 3) << "between unlayered controls the layer state goes too";
+       }},
+      {"a layered source leaves the target's layer state", 380, 371,
+       [] {
+         cur(380).value = 1;
+         _PROCEDUREVECTOR[P].image->vectors[size_t(vi(380))].layer = 2;
+       },
+       {},
+       [] {
+         EXPECT_EQ(cur(371).value, 1);
+         EXPECT_EQ(_PROCEDUREVECTOR[P].image->vectors[size_t(vi(371))].layer, 1);
+       }},
       {"kinds differ: the common fields only", 301, 311,
        [] {
          cur(301).value = 0;
@@ -453,4 +479,20 @@ TEST_F(ControlStateTest, EnableRulesByKind) {
     c.prepare();
     EXPECT_EQ(_EVALENABLERULE(c.id, P), c.passes);
   }
+}
+
+TEST_F(ControlStateTest, CopyControlDataShowsTheTextInTheTargetProceduresWindow) {
+  constexpr int32_t Q = 95;
+  cbfw::File f = dialogFile();
+  f.proc(Q).dialog(Q + 100).edit(321, 21);
+  fresh(true, f);
+  ASSERT_EQ(_LOADPROCIMAGE(Q), 1);
+  openMain(Q);
+  cur(321).text.assign("from P");
+  SET_TITLE(ctl(321), "P's own");
+  _COPYCTLDATA(ids({P, 321, Q, 321}), P);
+  EXPECT_EQ(cur(321, Q).text.s, "from P");
+  EXPECT_EQ(plat::testing::text(ctl(321, Q)), "from P");
+  EXPECT_EQ(plat::testing::text(ctl(321)), "P's own") << "the running procedure's control of that id is left alone";
+  EXPECT_TRUE(internalErrors().empty());
 }

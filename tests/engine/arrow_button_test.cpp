@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/library_state.h"
+#include "platform/quorxvtw.h"
 #include "platform/testing/world.h"
 #include "platform/win16.h"
 #include "quordlg/control_helpers.h"
@@ -272,4 +273,142 @@ TEST_F(ArrowButtonTest, CreatedHiddenMovedShownThroughTheRoutines) {
   _ENABLEARROWBUTTON(b, 0);
   EXPECT_FALSE(IsWindowEnabled(b));
   EXPECT_EQ(GetWindowWord(b, ABW_ENABLED), 0);
+}
+
+namespace {
+
+// The pen moves of one painting, in drawing order: where each move or line ends.
+struct Stroke { std::string op; int32_t x, y; int32_t width; COLORREF color; };
+std::vector<Stroke> strokes() {
+  std::vector<Stroke> out;
+  for (const auto& c : plat::testing::drawing())
+    if (c.op == "MoveTo" || c.op == "LineTo") {
+      const size_t at = c.op == "LineTo" ? 2 : 0;  // a line is recorded with its start and its end
+      out.push_back({c.op, c.args.at(at), c.args.at(at + 1), c.penWidth, c.penColor});
+    }
+  return out;
+}
+
+}  // namespace
+
+TEST_F(ArrowButtonTest, BevelFollowsThePressedAndDefaultStates) {
+  const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW), white = RGB(255, 255, 255);
+  struct Case {
+    const char* name;
+    bool pressed, isDefault;
+    int32_t framePen;
+    std::vector<Stroke> bevel;   // the arrow's own white line follows these
+  };
+  // 31 x 25 client; the default button's bevel sits 1 pixel further in
+  const Case cases[] = {
+      {"raised", false, false, 1,
+       {{"MoveTo", 2, 23, 2, shadow}, {"LineTo", 29, 23, 2, shadow}, {"LineTo", 29, 2, 2, shadow},
+        {"MoveTo", 1, 23, 1, white}, {"LineTo", 1, 1, 1, white}, {"LineTo", 29, 1, 1, white},
+        {"MoveTo", 2, 22, 2, shadow}, {"LineTo", 2, 2, 2, shadow}, {"LineTo", 28, 2, 2, shadow}}},
+      {"pressed", true, false, 1,
+       {{"MoveTo", 2, 23, 2, shadow}, {"LineTo", 2, 2, 2, shadow}, {"LineTo", 29, 2, 2, shadow}}},
+      {"default", false, true, 2,
+       {{"MoveTo", 3, 22, 2, shadow}, {"LineTo", 28, 22, 2, shadow}, {"LineTo", 28, 3, 2, shadow},
+        {"MoveTo", 2, 22, 1, white}, {"LineTo", 2, 2, 1, white}, {"LineTo", 28, 2, 1, white},
+        {"MoveTo", 3, 21, 2, shadow}, {"LineTo", 3, 3, 2, shadow}, {"LineTo", 27, 3, 2, shadow}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const HWND b = button();
+    if (c.isDefault) SendMessage(b, ABM_SETDEFAULT, 1, 0);
+    if (c.pressed) SendMessage(b, WM_LBUTTONDOWN, 0, at(5, 5));
+    plat::testing::clearDrawing();
+    SendMessage(b, WM_PAINT, 0, 0);
+    const auto frame = calls("RoundRect");
+    ASSERT_EQ(frame.size(), 1u);
+    EXPECT_EQ(frame[0].args, (std::vector<int32_t>{0, 0, 31, 25, 4, 4}));  // the frame covers the client area
+    EXPECT_EQ(frame[0].penWidth, c.framePen);
+    EXPECT_EQ(frame[0].penColor, GetSysColor(COLOR_WINDOWFRAME));
+    EXPECT_EQ(frame[0].brushColor, GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(frame[0].textColor, GetSysColor(COLOR_BTNTEXT));
+    EXPECT_EQ(frame[0].bkColor, GetSysColor(COLOR_BTNFACE));
+    const auto got = strokes();
+    ASSERT_EQ(got.size(), c.bevel.size() + 2);
+    for (size_t i = 0; i < c.bevel.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(got[i].op, c.bevel[i].op);
+      EXPECT_EQ(got[i].x, c.bevel[i].x);
+      EXPECT_EQ(got[i].y, c.bevel[i].y);
+      EXPECT_EQ(got[i].color, c.bevel[i].color);
+      if (c.bevel[i].color == shadow) {
+        EXPECT_EQ(got[i].width, 2);
+      }
+    }
+    // the arrow's white line runs from its first point to its second
+    const auto poly = calls("Polygon");
+    ASSERT_EQ(poly.size(), 1u);
+    const Stroke& from = got[got.size() - 2];
+    const Stroke& to = got.back();
+    EXPECT_EQ((std::vector<int32_t>{from.x, from.y, to.x, to.y}),
+              (std::vector<int32_t>(poly[0].args.begin(), poly[0].args.begin() + 4)));
+    EXPECT_EQ(to.color, white);
+    SendMessage(b, WM_LBUTTONUP, 0, at(100, 100));
+    _CLOSEARROWBUTTON(b);
+  }
+  EXPECT_EQ(plat::testing::openDeviceContexts(), 0);
+}
+
+// The parent may close the dialog, and so destroy the button, while it handles
+// the click: the button is already shown released when the command arrives.
+TEST_F(ArrowButtonTest, ClickArrivesAfterTheButtonIsShownReleased) {
+  static HWND s_button = 0;
+  static std::vector<int> s_pressedAtClick;
+  static size_t s_drawnAtClick = 0;
+  s_pressedAtClick.clear();
+  WNDCLASS wc;
+  wc.lpfnWndProc = [](HWND win, UINT msg, WPARAM wParam, LPARAM lParam) -> LRESULT {
+    if (msg == WM_COMMAND) {
+      s_pressedAtClick.push_back(GetWindowWord(s_button, ABW_PRESSED));
+      s_drawnAtClick = plat::testing::drawing().size();
+      DestroyWindow(s_button);
+      return 0;
+    }
+    return DefWindowProc(win, msg, wParam, lParam);
+  };
+  wc.lpszClassName = "ClosingParent";
+  ASSERT_NE(RegisterClass(&wc), 0);
+  const HWND closing = CreateWindow("ClosingParent", "", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, 0, 0, 0, nullptr);
+  for (bool mouse : {true, false}) {
+    SCOPED_TRACE(mouse ? "mouse" : "space key");
+    s_button = CreateWindow("ArrowButton", "", WS_CHILD | WS_VISIBLE, 10, 10, 31, 25, closing, HMENU(70), 0, nullptr);
+    ASSERT_NE(s_button, 0);
+    if (mouse) {
+      SendMessage(s_button, WM_LBUTTONDOWN, 0, at(5, 5));
+      plat::testing::clearDrawing();
+      SendMessage(s_button, WM_LBUTTONUP, 0, at(5, 5));
+      EXPECT_GT(s_drawnAtClick, 0u);  // repainted released before the click went out
+    } else {
+      SetFocus(s_button);
+      SendMessage(s_button, WM_KEYDOWN, VK_SPACE, 0);
+    }
+    EXPECT_FALSE(IsWindow(s_button));
+  }
+  EXPECT_EQ(s_pressedAtClick, (std::vector<int>{0, 0}));
+  EXPECT_EQ(plat::testing::capture(), 0);
+  EXPECT_EQ(plat::testing::openDeviceContexts(), 0);
+}
+
+TEST_F(ArrowButtonTest, DialogItemButtons) {
+  plat::testing::ControlTemplate t{};
+  t.id = 80;
+  t.cls = CtlClass::Other;
+  t.style = ABS_DOWN;
+  t.windowClass = "ArrowButton";
+  plat::testing::dialogTemplate(700, {t});
+  const WINDOW dialog = CREATE_RES_DIALOG(WD_MODELESS, 700, 0, [](WINDOW, EVENT*) -> long { return 0; }, 0);
+  ASSERT_NE(dialog, 0);
+  const HWND b = _NEWDIALOGARROWBUTTON(dialog, 80);
+  ASSERT_NE(b, 0);
+  EXPECT_EQ(plat::testing::windowClass(b), "ArrowButton");
+  EXPECT_EQ(_GETARROWBUTTONDIRECTION(b), ARROW_DOWN);
+  _DLGSETARROWBUTTONDIRECTION(dialog, 80, ARROW_LEFT);
+  EXPECT_EQ(_GETARROWBUTTONDIRECTION(b), ARROW_LEFT);
+  EXPECT_EQ(_NEWDIALOGARROWBUTTON(dialog, 81), 0);
+  _DLGSETARROWBUTTONDIRECTION(dialog, 81, ARROW_UP);  // no such item: nothing
+  EXPECT_EQ(_GETARROWBUTTONDIRECTION(0), 0);
 }

@@ -11,6 +11,7 @@
 #include "cbfwriter/cbfwriter.h"
 #include "engine/cbf_format.h"
 #include "platform/testing/world.h"
+#include "platform/win16.h"
 #include "quordlg/cbf.h"
 
 namespace {
@@ -202,6 +203,17 @@ TEST_F(CbfFile, DefaultNameAndUpdateFlag) {
   uint16_t capacity = 0;
   EXPECT_EQ(_OPENCBFFILE(nullptr, 1, nullptr, &capacity, 0, &handle), CBF_OK);
   EXPECT_EQ(capacity, 4500);
+
+  // The map read leaves the file open: for reading only, or for reading and
+  // writing with the update flag.
+  std::vector<uint8_t> buffer(capacity);
+  for (int16_t update : {0, 1}) {
+    SCOPED_TRACE(update);
+    ASSERT_EQ(_OPENCBFFILE(nullptr, update, buffer.data(), &capacity, 0, &handle), CBF_OK);
+    const uint8_t byte = 0;
+    EXPECT_EQ(plat_write(handle.fd, &byte, 1), update ? 1 : -1);
+    EXPECT_EQ(_CLOSECBFFILE(&handle), 1);
+  }
 }
 
 TEST_F(CbfFile, BlockReadsAndTheirTraces) {

@@ -142,9 +142,17 @@ TEST_F(GenTest, LayerGroupsRepeatForEveryCopy) {
        [](cbfw::Proc& p) {
          p.command("CMD").entry(341, "(", "", "", "", 4).entry(342, "=", ")", "", "", 2).entry(301, "", "", "END", "", 8);
        },
-       // The opening entry's last copy closes the group, so the last pass's
-       // members render nothing at this level.
-       "CMD\n  (a=x)(b=y)(cEND.\n"},
+       // The opening entry's last copy closes the group; the members of
+       // that last pass still render the last copies.
+       "CMD\n  (a=x)(b=y)(c=z)END.\n"},
+      {"command level: an opening control of one copy keeps its members",
+       [](cbfw::Proc& p) {
+         p.command("CMD").entry(303, "(", "", "A", "", 4).entry(342, "=", ")", "", "", 2).entry(301, "", "", "END", "", 8);
+       },
+       "CMD\n  (A=x)END.\n"},
+      {"command level: members of the last pass up to the command's end",
+       [](cbfw::Proc& p) { p.command("CMD").entry(341, "(", "", "", "", 4).entry(342, "=", ") ", "", "", 2); },
+       "CMD\n  (a=x) (b=y) (c=z) .\n"},
       {"command level: a group that ends the command",
        [](cbfw::Proc& p) { p.command("CMD").entry(341, "", " ", "", "", 4); },
        "CMD\n  a b c .\n"},
@@ -190,6 +198,32 @@ TEST_F(GenTest, SubcommandGroupMembersNeedTheirRequiredEntries) {
   layers(341, {"a", "b", "c"});
   layers(342, {"x", "", "z"});   // the second copy's required value is empty
   EXPECT_EQ(generated(), "CMD\n  /La=x c=z END.\n");
+}
+
+// The member check judges by the last required entry of the group alone: a
+// member whose earlier required value is empty is still taken, one whose
+// last required value is empty is passed over.
+TEST_F(GenTest, SubcommandGroupMemberCheckLooksAtTheLastRequiredEntry) {
+  struct Case { const char* name; std::vector<std::string> first, second; std::string text; };
+  const std::vector<Case> cases = {
+      {"earlier required entry empty", {"a", "", "c"}, {"x", "y", "z"}, "CMD\n  /L(a=x)=y)(c=z)END.\n"},
+      {"last required entry empty", {"a", "b", "c"}, {"x", "", "z"}, "CMD\n  /L(a=x)(c=z)END.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    resetLibraryForTests();
+    W::reset();
+    cbfw::File f;
+    dialogProc(f).command("CMD").subcommand("/L")
+        .entry(9341, "(", "", "", "", 4)
+        .entry(9342, "=", ")", "", "", 2)
+        .entry(301, "", "", "END", "", 8);
+    load(f);
+    layers(341, c.first);
+    layers(342, c.second);
+    EXPECT_EQ(generated(), c.text);
+    EXPECT_TRUE(internalErrors().empty());
+  }
 }
 
 TEST_F(GenTest, AnEntryWithoutItsControlRendersNothingAndEndsItsGroup) {

@@ -2,6 +2,7 @@
 // groups with layers and corrupt counts, drop-down lists, lists and edits
 // (focus, growth, shrinking, equal-length change, refusal and overflow).
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -189,4 +190,82 @@ TEST_F(ControlEventsTest, ProgrammaticTextOfTheSameValueRaisesNothing) {
   SET_TITLE(ctl(w, EDIT), "abc");
   pt::dispatch(w, EVENT{E_CONTROL, {EDIT, CtlClass::Edit, {}, {}}, {}});
   EXPECT_TRUE(takeEvents().empty());
+}
+
+// A click reaches each kind of control as a real user's click does: buttons
+// are pressed, an edit, a list or a drop-down only takes the focus, a static
+// text reports nothing.
+TEST_F(ControlEventsTest, ClickSendsWhatTheControlOfThatKindReports) {
+  cbfw::File f = controlsFile();
+  f.proc(P).dialogs[0].staticText(99, 16);
+  const WINDOW w = openWith(f);
+  for (const char* line : {"a", "b"}) WIN_LIST_ADD(ctl(w, LIST), -1, line);
+  const std::pair<int32_t, std::vector<std::string>> cases[] = {
+      {PUSH, {"201:1"}},
+      {EDIT, {"321:15"}},
+      {99, {}},            // the edit keeps the focus
+      {LIST, {"321:16"}},  // the edit loses it; the list's selection stays as it was
+      {DROP, {}},
+      {CHECK, {"301:4"}},
+  };
+  for (const auto& [id, expected] : cases) {
+    pu::click(w, id);
+    EXPECT_EQ(takeEvents(), expected) << id;
+  }
+  EXPECT_EQ(value(LIST)->selCount, 0);
+  EXPECT_EQ(value(DROP)->value, 0);
+}
+
+TEST_F(ControlEventsTest, EditSelectionIsReadAndReplaced) {
+  const WINDOW w = openWith(controlsFile());
+  const WINDOW edit = ctl(w, INT_EDIT);
+  SET_TITLE(edit, "0123456789");
+  _EDIT_SET_SEL(w, INT_EDIT, MAKELPARAM(7, 9));
+  int16_t s = -1, e = -1;
+  // without a buffer only the positions
+  EXPECT_EQ(_GET_EDIT_SELECT(w, INT_EDIT, nullptr, 0, &s, &e), 0);
+  EXPECT_EQ(s, 7);
+  EXPECT_EQ(e, 9);
+  // a selection lying past the buffer's length of text is still read
+  char buffer[8] = "junk";
+  EXPECT_EQ(_GET_EDIT_SELECT(w, INT_EDIT, buffer, 4, &s, &e), 0);
+  EXPECT_STREQ(buffer, "78");
+  // a selection that does not fit: 2, and the buffer left empty
+  _EDIT_SET_SEL(w, INT_EDIT, MAKELPARAM(0, 5));
+  std::strcpy(buffer, "junk");
+  EXPECT_EQ(_GET_EDIT_SELECT(w, INT_EDIT, buffer, 4, &s, &e), 2);
+  EXPECT_STREQ(buffer, "");
+
+  // an empty selection: the text goes in at the caret, the caret after it
+  _SETEDITCARET(w, INT_EDIT, 3);
+  EXPECT_EQ(_REPLACE_EDIT_SELECT(w, INT_EDIT, "ab", P, 1), 0);
+  EXPECT_EQ(pt::text(edit), "012ab3456789");
+  EXPECT_EQ(pt::editSelection(edit).start, 5);
+  EXPECT_EQ(pt::editSelection(edit).end, 5);
+  _EDIT_SET_SEL(w, INT_EDIT, MAKELPARAM(0, 5));
+  EXPECT_EQ(_REPLACE_EDIT_SELECT(w, INT_EDIT, "x", P, 1), 0);
+  EXPECT_EQ(pt::text(edit), "x3456789");
+  EXPECT_EQ(pt::editSelection(edit).start, 1);
+
+  // no such item
+  EXPECT_EQ(_GET_EDIT_SELECT(w, 999, buffer, 8, &s, &e), 1);
+  EXPECT_EQ(_REPLACE_EDIT_SELECT(w, 999, "x", P, 1), 1);
+  EXPECT_EQ(_EDIT_SET_SEL(w, 999, 0), 0);
+  EXPECT_EQ(_SET_EDIT_LIMIT(w, 999, 4), 0);
+  EXPECT_TRUE(alertNumbers().empty());
+}
+
+TEST_F(ControlEventsTest, TextChangeWithoutABufferIsReportedAndChangesNothing) {
+  const WINDOW w = openWith(controlsFile());
+  pu::type(w, EDIT, "ab");
+  takeEvents();
+  SET_TITLE(ctl(w, EDIT), "abc");
+  EVENT ev{E_CONTROL, {EDIT, CtlClass::Edit, {}, {}}, {}};
+  pt::failAllocation(1);
+  EXPECT_EQ(_DECODECTLEVENT(EDIT, w, &ev, &rec().image->dialogs[0], P), 0);
+  pt::failAllocation(0);
+  EXPECT_EQ(value(EDIT)->text.s, "ab");
+  EXPECT_TRUE(takeEvents().empty());
+  const std::vector<std::string>& lines = pt::transcript();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "outofmemory"), lines.end());
 }

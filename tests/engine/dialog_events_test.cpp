@@ -488,3 +488,71 @@ TEST_F(DialogEventsTest, ContinueOfTheFirstDialogEndsTheOpeningAsOkDoes) {
   EXPECT_TRUE(rec().permI);
   EXPECT_EQ(describeControl(w, CHECK), "enabled=1 value=0");
 }
+
+TEST_F(DialogEventsTest, ContinueRefusedStaysOpenAndASecondPhaseRefusalIsNoCancel) {
+  for (int slot : {0, 1}) {
+    SCOPED_TRACE(slot);
+    cbfw::File f = procedureFile();
+    f.proc(P).dialogs[1].controls[0].on(slot, {dlgfx::refuser()});
+    start(f);
+    const WINDOW w = open(MAIN);
+    bool stayed = false;
+    pt::pushModalStep([&] {
+      const WINDOW s = pt::dialogWindow(SUB);
+      ASSERT_NE(s, 0);
+      pu::click(s, SUB_CHECK);
+      refusing_ = true;
+      pu::click(s, CONTINUE);
+      refusing_ = false;
+      stayed = pt::windowAlive(s);
+      EXPECT_EQ(rec().stop, 0);
+      EXPECT_EQ(_BWASPROCDLGCANCELLED(P), 0);
+      if (stayed) pu::click(s, CANCEL);
+    });
+    pu::click(w, OPEN_SUB);
+    EXPECT_EQ(stayed, slot == 0);
+    EXPECT_EQ(pt::dialogWindow(SUB), 0);
+    EXPECT_EQ(kept(SUB_CHECK).value, slot == 0 ? 0 : 1);
+    EXPECT_EQ(rec().currentDialog, MAIN);
+    pu::click(w, CANCEL);
+    TearDown();
+    SetUp();
+    events_.clear();
+  }
+}
+
+// Ids 2, 6, 8 and 900 stand in every dialog of a procedure, and an event
+// goes to the first active copy of its id: a sub-dialog's Cancel runs the
+// ops of the main dialog's Cancel, not its own.
+TEST_F(DialogEventsTest, SubDialogCancelRunsTheOpsOfTheFirstCancelOfTheProcedure) {
+  cbfw::File f = procedureFile();
+  f.proc(P).dialogs[0].controls[1].on(0, {cbfw::op(36, {302})});
+  f.proc(P).dialogs[0].check(302);
+  f.proc(P).dialogs[1].controls[1].on(0, {cbfw::op(36, {SUB_CHECK})});
+  start(f);
+  const WINDOW w = open(MAIN);
+  takeEvents();
+  pt::pushModalStep([] { pu::click(pt::dialogWindow(SUB), CANCEL); });
+  pu::click(w, OPEN_SUB);
+  EXPECT_EQ(pt::dialogWindow(SUB), 0);
+  EXPECT_TRUE(pt::windowAlive(w));
+  EXPECT_EQ(takeEvents(), (std::vector<std::string>{"40:1", "10510:1", "2:1", "302:4"}));
+}
+
+TEST_F(DialogEventsTest, WasCancelledIsTheStopFlagExceptForTwoProceduresWithoutADefinition) {
+  start(procedureFile());
+  struct Case {
+    int32_t proc;
+    int32_t block;
+    int16_t answer;
+  } cases[] = {{3, 0, 0}, {177, 0, 0}, {3, 1234, 1}, {177, 1234, 1}, {4, 0, 1}};
+  for (const Case& c : cases) {
+    ProcRecord& r = _PROCEDUREVECTOR[c.proc];
+    const int32_t block = r.blockOffset;
+    r.blockOffset = c.block;
+    r.stop = 1;
+    EXPECT_EQ(_BWASPROCDLGCANCELLED(c.proc), c.answer) << c.proc << " " << c.block;
+    r.stop = 0;
+    r.blockOffset = block;
+  }
+}

@@ -198,9 +198,30 @@ TEST_F(DialogOpenTest, Command188AsksTheDataEditorFirst) {
     ASSERT_EQ(asks.size(), c.asked ? 1u : 0u);
     if (c.asked) {
       EXPECT_EQ(asks[0].target, QUORMGR_32(4));
+      EXPECT_EQ(asks[0].block, (std::vector<uint8_t>{5, 0, 1, 0}));  // the words 5 and 1
     }
     EXPECT_EQ(g_openingProc, c.goesOn ? 88 : 0);
     EXPECT_TRUE(pt::alerts().empty());  // no EMF001: procedure 88 needs no block
+    TearDown();
+  }
+}
+
+// The procedures whose dialog is a common file dialog go to it even when the
+// definition file holds a block for them: no dialog of their own opens, and
+// the other procedures' main dialogs are enabled again afterwards.
+TEST_F(DialogOpenTest, FileDialogProceduresNeverOpenADialogOfTheirOwn) {
+  for (int32_t cmd : {188, 267, 268, 275, 276, 280}) {
+    SCOPED_TRACE(cmd);
+    SetUp();
+    startWithDialogs({120, cmd});
+    ASSERT_EQ(_BSTATSDIALOG(120), 1);
+    const WINDOW other = pt::dialogWindow(120);
+    _BSTATSDIALOG(cmd);
+    EXPECT_EQ(g_openingProc, cmd - 100);
+    EXPECT_EQ(pt::dialogWindow(cmd), 0);
+    EXPECT_FALSE(_PROCEDUREVECTOR[cmd - 100].loaded());
+    EXPECT_TRUE(pt::alerts().empty());
+    EXPECT_TRUE(pt::enabled(other));
     TearDown();
   }
 }

@@ -176,3 +176,41 @@ TEST_F(DialogWindowTest, FocusMovesPastStaticsAndWaitCursor) {
   _SETWAITCURSOR(0);
   EXPECT_EQ(plat::testing::cursor(), LoadCursor(0, IDC_ARROW));
 }
+
+namespace {
+std::vector<int16_t> g_controlEvents;
+long recordingHandler(WINDOW, EVENT* ev) {
+  if (ev != nullptr && ev->type == E_CONTROL) g_controlEvents.push_back(ev->ctl.id);
+  return 0;
+}
+}  // namespace
+
+// The press reaches the dialog once the queue is pumped (after the op list
+// under way), not while the posting routine runs.
+TEST_F(DialogWindowTest, PostedPressArrivesWhenTheQueueIsPumped) {
+  current();
+  g_controlEvents.clear();
+  plat::testing::dialogTemplate(195, {ctl(1, CtlClass::Button, "OK"), ctl(2, CtlClass::Button, "Cancel")});
+  const WINDOW other = CREATE_RES_DIALOG(WD_MODELESS, 195, 0, recordingHandler, 0);
+  ASSERT_NE(other, 0);
+  _SETDIALOGWINDOW(P, 194, other);  // the current dialog's window
+  _POSTDLGCOMMAND(2, P);
+  EXPECT_TRUE(g_controlEvents.empty());
+  plat::testing::pump();
+  EXPECT_EQ(g_controlEvents, std::vector<int16_t>{2});
+  _SETDIALOGWINDOW(P, 194, 0);  // no window: nothing is posted
+  _POSTDLGCOMMAND(2, P);
+  plat::testing::pump();
+  EXPECT_EQ(g_controlEvents.size(), 1u);
+}
+
+TEST_F(DialogWindowTest, FocusWalkComingBackGoesToTheParent) {
+  plat::testing::dialogTemplate(196, {ctl(1, CtlClass::Button, "OK"), ctl(200, CtlClass::Static, "a"),
+                                      ctl(201, CtlClass::Static, "b")});
+  const WINDOW d = CREATE_RES_DIALOG(WD_MODELESS, 196, 0, quietHandler, 0);
+  ASSERT_NE(d, 0);
+  const WINDOW ok = GET_CTL_WINDOW(d, 1);
+  SetFocus(HWND(GET_VALUE(ok, ATTR_NATIVE_WINDOW)));
+  _FOCUSNEXTCONTROL(ok);  // only statics besides it
+  EXPECT_EQ(plat::testing::focus(), HWND(GET_VALUE(d, ATTR_NATIVE_WINDOW)));
+}

@@ -254,3 +254,38 @@ TEST(ActionTable, EveryNumberHasItsRow) {
   EXPECT_EQ(_ACTIONROUTINE(-1), nullptr);
   EXPECT_EQ(_ACTIONROUTINE(163), nullptr);
 }
+
+TEST_F(OpRunTest, ABracketOpenedOutsideTheListsOutlivesTheirRuns) {
+  cbfw::File f;
+  auto& d = f.proc(P).dialog(194);
+  d.push(10).on(0, {op32(68, {-302}), op(STOP)});  // leaves its own bracket open
+  d.check(301);
+  d.check(302);
+  load(f);
+  // a caller brackets 301 around a run of op lists
+  _DISABLECTL(OpWords::fromParams({-301, 0, 0, 0, 0}), P);
+  run(10, 1);
+  EXPECT_EQ(cur(301).bracket, 2) << "the caller's bracket is still open";
+  EXPECT_EQ(cur(302).bracket, 0) << "the stopped list's bracket is closed";
+  _ENABLECTL(OpWords::fromParams({301, 0, 0, 0, 0}), P);
+  _ENABLECTL(OpWords::fromParams({-301, 0, 0, 0, 0}), P);
+  EXPECT_EQ(cur(301).enabled, 1) << "the enable asked for inside the bracket decides the close";
+  EXPECT_EQ(cur(301).bracket, 0);
+}
+
+TEST(ActionTable, TheEmptyNumbersAreExactlyThoseWithoutARoutineName) {
+  std::vector<int32_t> empty;
+  for (int32_t n : {0, 6}) empty.push_back(n);
+  for (int32_t n = 29; n <= 35; ++n) empty.push_back(n);
+  for (int32_t n = 38; n <= 40; ++n) empty.push_back(n);
+  for (int32_t n : {44, 45, 53, 54, 55, 64, 65}) empty.push_back(n);
+  for (int32_t n = 77; n <= 94; ++n) empty.push_back(n);
+  for (int32_t n : {101, 103}) empty.push_back(n);
+  ASSERT_EQ(empty.size(), 39u);
+  const ActionTable& table = _ACTIONTABLE();
+  std::vector<int32_t> unnamed;
+  for (const ActionSlot& s : table)
+    if (s.name == nullptr) unnamed.push_back(s.number);
+  EXPECT_EQ(unnamed, empty);
+  EXPECT_EQ(&table[120], _ACTIONSLOT(120));
+}

@@ -327,3 +327,49 @@ TEST_F(ImageTest, HeapIsCreatedOnFirstUseAndClosedWithItsBlocks) {
   plat::testing::failAllocation(1);
   EXPECT_EQ(_DLGMALLOC(10, "PermI"), nullptr);
 }
+
+// An image still loaded when the heap closes goes first, element data freed
+// through its own routine, so no record points into released blocks.
+TEST_F(ImageTest, ClosingTheHeapUnloadsWhatLivesInIt) {
+  cbfw::File f;
+  basic(f);
+  install(f);
+  ASSERT_EQ(_LOADPROCIMAGE(P), 1);  // state stays 0: nothing else would unload it
+  static int s_frees = 0;
+  s_frees = 0;
+  VlElementHeader* el = _NEWVLELEMENT(3, 0);
+  ASSERT_NE(el, nullptr);
+  el->free = [](SLIST l, SLIST_ELT e) {
+    ++s_frees;
+    _DLGFREEVLSLISTNODE(l, e);
+  };
+  SLIST_ADD(kept(P, 3).list.get(), 0, "age", reinterpret_cast<SLIST_DATA>(el));
+  const int slists = plat::testing::liveSlists();
+  EXPECT_EQ(_CLOSEDLGMISCHEAP(), 1);
+  EXPECT_FALSE(_PROCEDUREVECTOR[P].loaded());
+  EXPECT_EQ(_PROCEDUREVECTOR[P].kept, nullptr);
+  EXPECT_EQ(s_frees, 1);
+  EXPECT_EQ(plat::testing::liveSlists(), slists - 1);
+  EXPECT_FALSE(plat::testing::heapExists("DlgMisc"));
+  ASSERT_EQ(_LOADPROCIMAGE(P), 1);  // a new heap serves the next load
+  EXPECT_EQ(plat::testing::liveBlocks("DlgMisc"), 3);
+}
+
+TEST_F(ImageTest, LoadingOverALoadedImageDropsItsPools) {
+  cbfw::File f;
+  basic(f).dialogs[0].check(302);
+  install(f);
+  ASSERT_EQ(_LOADPROCIMAGE(P), 1);
+  ProcRecord& rec = _PROCEDUREVECTOR[P];
+  for (auto* pool : {&rec.working, &rec.permI, &rec.workI}) {
+    *pool = std::make_unique<ValuePool>();
+    (*pool)->rec.resize(3);  // laid out for another image
+  }
+  ASSERT_EQ(_LOADPROCIMAGE(P), 1);
+  EXPECT_EQ(rec.kept->rec.size(), 5u);
+  EXPECT_EQ(rec.working, nullptr);
+  EXPECT_EQ(rec.permI, nullptr);
+  EXPECT_EQ(rec.workI, nullptr);
+  _UNLOADPROCIMAGE(P);
+  EXPECT_EQ(plat::testing::liveBlocks("DlgMisc"), 0);
+}

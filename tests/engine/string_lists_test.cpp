@@ -413,3 +413,12 @@ TEST_F(RecodeTest, RemovingATransferredSelectionFreesNoValueData) {
   EXPECT_EQ(plat::testing::alerts()[0].number, 1068);
   EXPECT_EQ(std::get<int64_t>(plat::testing::alerts()[0].args.at(0)), 999);
 }
+
+TEST_F(RecodeTest, ItemWithoutDataCountsAsASingleValue) {
+  separator();
+  SLIST_ADD(list, 0, "1 --> 2", 0);
+  item("1 thru 5 --> 3", 3);
+  EXPECT_EQ(_ADDRECODEVALUEITEM(0, 331, "7", P, 0), 1);
+  EXPECT_EQ(_ADDRECODEVALUEITEM(6, 331, "ELSE", P, 0), 2);
+  EXPECT_EQ(_ADDRECODEVALUEITEM(0, 331, "1", P, 0), -1);
+}

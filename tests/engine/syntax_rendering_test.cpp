@@ -102,6 +102,7 @@ TEST_F(RenderTest, EveryListFormat) {
       {"field list without a separator", {"A  B  C"}, "@ 3,0,", "", "", "", "C ", {}},
       {"field list that does not parse", fields, "@;", "", "", "", std::nullopt, {"SYN003"}},
       {"field list with letters for a number", fields, "@; (x,0,", "", "", "", std::nullopt, {"SYN003"}},
+      {"line breaks in items become blanks", {"a.\nFREQ", "b\r"}, "!", "", "", "", "a. FREQ b  ", {}},
       {"marker without a format", {"a"}, "^", "", "", "", std::nullopt, {"SYN003"}},
       {"empty on text", {"a"}, "", "", "", "", std::nullopt, {"SYN003"}},
   };
@@ -228,6 +229,7 @@ TEST_F(RenderTest, UserTextCannotCloseTheQuoteThePrefixOpened) {
       {323, "a'b'c", "'", "'.", ""},
       {331, "O'Brien", "'", "'", "`"},
       {331, "O'Brien", "'", "'", "!"},
+      {331, "O'Brien -- D'Arcy", "'", "'", "~BY"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text + " / " + c.on);
@@ -237,7 +239,7 @@ TEST_F(RenderTest, UserTextCannotCloseTheQuoteThePrefixOpened) {
     ASSERT_TRUE(piece.has_value());
     // The argument starts at the prefix's quote and reads back as the value.
     const std::string arg = piece->substr(c.prefix.size() - 1);
-    const std::string expected = c.on == "!" ? c.text + " " : c.text;
+    const std::string expected = c.on == "!" ? c.text + " " : c.on == "~BY" ? "O'Brien  BY D'Arcy " : c.text;
     EXPECT_EQ(_COPYQUOTEDSTRING(arg), expected);
     const size_t end = *_SKIPQUOTEDSTRING(arg);
     EXPECT_EQ(arg.substr(end), c.suffix.substr(1));
@@ -245,6 +247,16 @@ TEST_F(RenderTest, UserTextCannotCloseTheQuoteThePrefixOpened) {
   // Values without the quote are not changed.
   value(321).text.s = "Men";
   EXPECT_EQ(render(321, "TITLE='", "'", ""), "TITLE='Men'");
+}
+
+// The four characters after "(" are characters, not bytes, under a code
+// page with double-byte characters.
+TEST_F(RenderTest, FormatRemovalStepsOverDoubleByteCharacters) {
+  const std::string item = "A(\x81" "a\x81" "bcdE";
+  setItems(331, {item});
+  EXPECT_EQ(render(331, "", "", "<"), "AcdE ");
+  W::leadBytes({0x81});
+  EXPECT_EQ(render(331, "", "", "<"), "AE ");
 }
 
 TEST_F(RenderTest, ControlsWithoutRenderingAreInternalErrors) {

@@ -336,3 +336,40 @@ TEST_F(ValueCopiesTest, ValuesListFindsTheControlInAnyPool) {
   EXPECT_EQ(_GETVALUESLIST(P, rec().kept.get(), 7, 0), nullptr);
   EXPECT_EQ(_GETVALUESLIST(P, nullptr, 0, 0), nullptr);
 }
+
+TEST_F(ValueCopiesTest, ASubDialogCancelShowsTheMainDialogsValuesAgain) {
+  kept(311, 0).value = 1;
+  kept(321, 0).text.assign("before");
+  kept(341, 0).text.assign("label");
+  kept(331, 0).list.reset(SLIST_NEW());
+  fill(kept(331, 0), {"a", "b"});
+  kept(350, 0).value = 2;
+  const WINDOW dlg = openMain();
+  ASSERT_EQ(_PROCIMAGEOP(P, 1), 1);
+
+  // a sub-dialog's ops change controls of the main dialog, values and windows
+  auto words = [](std::array<int32_t, 5> a) { return OpWords::fromParams(a); };
+  _CHECKCHECKBOX(words({301}), P);
+  _CHECKRADIO(words({313}), P);
+  _DISABLECTL(words({321}), P);
+  workingAt(321, 0).text.assign("changed");
+  SET_TITLE(ctl(321), "changed");
+  workingAt(341, 0).text.assign("other");
+  SET_TITLE(ctl(341), "other");
+  fill(workingAt(331, 0), {"c"});
+  WIN_LIST_CLEAR(ctl(331));
+  _SELECTDROPDOWNITEM(words({350, 0, 194}), P);
+  ASSERT_EQ(_DLG_DROPDOWN_GET_SEL_INDEX(dlg, 350), 0);
+
+  _PROCIMAGEOP(P, 4);
+  EXPECT_FALSE(plat::testing::checked(ctl(301)));
+  EXPECT_TRUE(plat::testing::checked(ctl(311)));
+  EXPECT_FALSE(plat::testing::checked(ctl(313)));
+  EXPECT_TRUE(plat::testing::enabled(ctl(321)));
+  EXPECT_EQ(plat::testing::text(ctl(321)), "before");
+  EXPECT_EQ(plat::testing::text(ctl(341)), "label");
+  EXPECT_EQ(plat::testing::listLines(ctl(331)), (Texts{"a", "b"}));
+  EXPECT_EQ(_DLG_DROPDOWN_GET_SEL_INDEX(dlg, 350), 2);
+  EXPECT_EQ(_DLG_DROPDOWN_COUNT_ALL(dlg, 350), 3);
+  EXPECT_TRUE(plat::testing::errors().empty());
+}

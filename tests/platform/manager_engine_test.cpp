@@ -90,6 +90,10 @@ TEST_F(PlatManager, BoundedCopiesAlwaysEndTheirText) {
   EXPECT_STREQ(dst, "abcde");
   QUORMGR_125(dst, "z", 2);
   EXPECT_STREQ(dst, "z");
+  std::memset(dst, 'x', sizeof dst);
+  QUORMGR_125(dst, "abc", 1);  // room for the end only
+  EXPECT_STREQ(dst, "");
+  EXPECT_EQ(dst[1], 'x');
   char cat[16] = "ab";
   QUORMGR_123(cat, "cdef", 3);
   EXPECT_STREQ(cat, "abcd");

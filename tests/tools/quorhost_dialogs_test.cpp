@@ -28,14 +28,15 @@ class QuorhostDialogsTest : public ::testing::Test {
     std::ofstream(dir_ + "/win.ini") << "[QUOR]\nFakeDict=1\n";
     std::ofstream(dir_ + "/script.qs");
 
-    // procedure 50: OK, Cancel, Paste, a check box checked by the default
-    // ops, an edit, and a button opening sub-dialog 1510
+    // procedure 50: OK, Cancel, Paste, Reset, a check box checked by the
+    // default ops, an edit, and a button opening sub-dialog 1510
     cbfw::File f;
     cbfw::Proc& p = f.proc(50);
     cbfw::Dialog& d = p.dialog(150);
     d.push(1);
     d.push(2);
     d.push(6);
+    d.push(8);
     d.check(301);
     d.edit(321, 16);
     d.push(40).on(0, {cbfw::op(69, {1510})});
@@ -147,6 +148,32 @@ TEST_F(QuorhostDialogsTest, SubDialogRunsInsideTheClickThatOpensIt) {
       "open 1510",
       "show 501 enabled=1 value=1",  // Cancel put it back
       "close 1510",
+      "close 150",
+  };
+  EXPECT_EQ(lines, expected) << joined(lines);
+}
+
+TEST_F(QuorhostDialogsTest, CancelOfALaterOpeningRestoresAndResetBringsTheDefaultsBack) {
+  const std::vector<std::string> lines = run(
+      "init\nmenu 150\nclick 301\nclick 1\n"
+      "menu 150\nshow 301\nclick 301\nshow 301\nclick 2\n"
+      "menu 150\nshow 301\ntype 321 \"ab\"\nclick 8\nshow 301\nshow 321\nclick 2\nquit\n");
+  const std::vector<std::string> expected = {
+      "init 1",
+      "open 150",
+      "menu 150 1",
+      "front output",
+      "close 150",
+      "open 150",
+      "menu 150 1",
+      "show 301 enabled=1 value=0",
+      "show 301 enabled=1 value=1",
+      "close 150",
+      "open 150",
+      "menu 150 1",
+      "show 301 enabled=1 value=0",  // Cancel put back what OK kept
+      "show 301 enabled=1 value=1",  // Reset: the default ops again
+      "show 321 enabled=1 text=\"\"",
       "close 150",
   };
   EXPECT_EQ(lines, expected) << joined(lines);
