@@ -430,7 +430,11 @@ int16_t PtInRect(const RECT* rect, POINT p) {
 uint16_t SetWindowWord(HWND win, int32_t offset, uint16_t value) {
   World& world = w();
   Window* x = world.win(win);
-  if (!x) return 0;
+  if (!x) {
+    world.error(std::string("SetWindowWord of a window that does not exist") +
+                (world.anyWin(win) ? " (destroyed)" : ""));
+    return 0;
+  }
   if (offset == GWW_ID) {
     uint16_t old = uint16_t(x->ctlId);
     x->ctlId = value;
@@ -449,7 +453,11 @@ uint16_t SetWindowWord(HWND win, int32_t offset, uint16_t value) {
 uint16_t GetWindowWord(HWND win, int32_t offset) {
   World& world = w();
   Window* x = world.win(win);
-  if (!x) return 0;
+  if (!x) {
+    world.error(std::string("GetWindowWord of a window that does not exist") +
+                (world.anyWin(win) ? " (destroyed)" : ""));
+    return 0;
+  }
   if (offset == GWW_ID) return uint16_t(x->ctlId);
   if (offset == GWW_HWNDPARENT) return uint16_t(x->parent);
   if (offset == GWW_HINSTANCE) return uint16_t(x->instance);

@@ -187,7 +187,10 @@ void builtInText(int16_t number, const std::string& text) { w().builtIn[number] 
 void addVariable(const VarDescriptor& d) {
   World& world = w();
   world.vars.push_back(d);
-  std::string key = plat::detail::upper(d.name);
+  // a name that fills its whole field is cut to end inside it
+  VarDescriptor& kept = world.vars.back();
+  kept.name[sizeof kept.name - 1] = '\0';
+  std::string key = plat::detail::upper(kept.name);
   world.varIndex.emplace(key, int32_t(world.vars.size()));
 }
 

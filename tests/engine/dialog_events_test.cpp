@@ -556,3 +556,66 @@ TEST_F(DialogEventsTest, WasCancelledIsTheStopFlagExceptForTwoProceduresWithoutA
     r.blockOffset = block;
   }
 }
+
+// The main road with the nth allocation refused, for every n the road makes:
+// open, set the controls, OK.  At each n the dialog ends either with the
+// command text of the values it kept or with a report and the earlier kept
+// values intact; nothing stays open, and once n is past the road's last
+// allocation the road runs whole.
+TEST_F(DialogEventsTest, EveryRefusedAllocationOfTheMainRoadLeavesAWorkingLibrary) {
+  cbfw::File f = procedureFile();
+  f.proc(P).command("CMD").entry(CHECK, "", "", "/CHECKED", "/UNCHECKED", 1).entry(EDIT, "/E=", "", "", "", 1);
+  start(f);
+  auto textOf = [](const std::string& edit) { return "CMD\n  /UNCHECKED" + (edit.empty() ? "" : "/E=" + edit) + ".\n"; };
+  auto keepText = [&](const std::string& text) {
+    WINDOW w = open(MAIN);
+    ASSERT_NE(w, 0);
+    pu::type(w, EDIT, text);
+    pu::click(w, OK);
+    ASSERT_EQ(kept(EDIT).text.s, text);
+  };
+  // once from nothing loaded, once from values kept by an earlier OK
+  for (const bool later : {false, true}) {
+    SCOPED_TRACE(later ? "later opening" : "first opening");
+    bool whole = false;
+    for (int nth = 1; nth <= 400 && !whole; ++nth) {
+      SCOPED_TRACE(nth);
+      if (later) keepText("kept");
+      const size_t sentBefore = pt::submitted().size(), reportsBefore = pt::messages().size();
+      pt::failAllocation(nth);
+      WINDOW w = open(MAIN);
+      if (pt::windowAlive(w)) {
+        if (pt::checked(ctl(w, CHECK))) pu::click(w, CHECK);
+        pu::type(w, EDIT, "abc");
+        pu::click(w, OK);
+      }
+      pt::failAllocation(0);
+      whole = pt::messages().size() == reportsBefore;
+      if (pt::windowAlive(w)) pu::click(w, CANCEL);
+      EXPECT_EQ(pt::dialogWindow(MAIN), 0);
+      EXPECT_TRUE(pt::registered().empty());
+      EXPECT_FALSE(rec().working);
+
+      const bool sent = pt::submitted().size() > sentBefore;
+      if (whole) {
+        EXPECT_TRUE(sent);
+        EXPECT_EQ(kept(EDIT).text.s, "abc");
+      }
+      if (sent) {
+        EXPECT_EQ(pt::submitted().size(), sentBefore + 1);
+        EXPECT_EQ(pt::submitted().back().text, textOf(kept(EDIT).text.s));
+      }
+      if (rec().loaded()) {
+        // the earlier value, or what the edit took of the typing before a
+        // keystroke was refused
+        const std::string edit = kept(EDIT).text.s;
+        EXPECT_TRUE(edit == (later ? "kept" : "") || std::string("abc").rfind(edit, 0) == 0) << edit;
+      }
+      // the next round starts from nothing loaded
+      _UNLOADPROCIMAGE(P);
+      _CLEARPROCRECORD(P);
+      EXPECT_EQ(pt::liveBlocks("DlgMisc"), 0);
+    }
+    EXPECT_TRUE(whole) << "the road never ran whole";
+  }
+}

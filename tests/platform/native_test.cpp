@@ -94,6 +94,19 @@ TEST_F(PlatNative, RegisteredClassesGetCreateAndTheirOwnMessages) {
   EXPECT_FALSE(IsWindow(child));
 }
 
+TEST_F(PlatNative, WindowWordsOfADestroyedWindowAreReported) {
+  HWND child = CreateWindow("Arrows", "", WS_CHILD, 0, 0, 10, 10, dlg, HMENU(501), 0, nullptr);
+  ASSERT_NE(child, 0);
+  SetWindowWord(child, 0, 9);
+  EXPECT_EQ(GetWindowWord(child, 0), 9);
+  EXPECT_TRUE(pt::errors().empty());
+  ASSERT_EQ(DestroyWindow(child), 1);
+  EXPECT_EQ(SetWindowWord(child, 0, 4), 0);
+  EXPECT_EQ(GetWindowWord(child, 0), 0);
+  EXPECT_EQ(GetWindowWord(child, GWW_ID), 0);
+  EXPECT_EQ(pt::errors().size(), 3u);
+}
+
 TEST_F(PlatNative, SubclassingChainsToThePreviousProcedure) {
   HWND edit = GetDlgItem(dlg, 100);
   previous = reinterpret_cast<WNDPROC>(SetWindowLong(edit, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(filter)));
