@@ -4,9 +4,11 @@
 // library yet; a row without a name is an empty number.  Either binds to
 // nothing, and the interpreter skips such an op.
 #include "quordlg/actions.h"
+#include "quordlg/callbacks.h"
 #include "quordlg/control_state.h"
 #include "quordlg/engine.h"
 #include "quordlg/events.h"
+#include "quordlg/rule_actions.h"
 
 namespace {
 
@@ -24,7 +26,7 @@ const ActionTable kTable = {{
     {10, nullptr, "_APPENDEDITTOLIST", "p1p2 list; p3p4 edit; p5p6 decimal flag; p7p8 list whose first variable decides the decimal conversion (0 none)"},
     {11, nullptr, "_APPENDSTRINGTOLIST", "p1p2 list; p3 string resource"},
     {12, nullptr, "_CATLIST", "p1p2 list that receives; p3p4 list whose items are appended"},
-    {13, nullptr, "_CUSTOMCALLBACK", "all ten words handed to the procedure's own callback"},
+    {13, _CUSTOMCALLBACK, "_CUSTOMCALLBACK", "all ten words handed to the procedure's own callback"},
     {14, nullptr, "_SELTOEDIT", "p1p2 edit; p3p4 list; p5 mode; p6 mode override; p7p8 decimal flag; p9p10 first string resource"},
     {15, nullptr, "_COPYSELTOPAIREDSTATIC", "p1p2 variable list; p3p4 first pair static; p5p6 second pair static; p7p8 control disabled below two selected"},
     {16, nullptr, "_PAIREDSTATICTOLIST", "p1p2 pair list; p3p4 variable list of origin; p5p6 first pair static; p7p8 second pair static"},
@@ -83,7 +85,7 @@ const ActionTable kTable = {{
     {69, _SUBDIALOG, "_SUBDIALOG", "p1 sub-dialog id"},
     {70, nullptr, "_SWAPPAIRINLIST", "p1p2 pair list"},
     {71, nullptr, "_FORMATLISTSELWITHRES", "marker text on the first selected item added or stripped, its radio button kept"},
-    {72, nullptr, "_RESIZEDLG", "p1p2 condition control; p3p4 dialog; p5 height percent; p7 width percent"},
+    {72, _RESIZEDLG, "_RESIZEDLG", "p1p2 condition control; p3p4 dialog; p5 height percent; p7 width percent"},
     {73, nullptr, "_GETFILESELECTIONFIELD", "none used"},
     {74, nullptr, "_VALIDATEDATAFILEFROMFIELD", "none used"},
     {75, nullptr, "_BROWSEFILETOTEXT", "common Open dialog whose chosen path goes into a text control"},
@@ -106,12 +108,12 @@ const ActionTable kTable = {{
     {92, nullptr, nullptr, nullptr},
     {93, nullptr, nullptr, nullptr},
     {94, nullptr, nullptr, nullptr},
-    {95, nullptr, "_INFOALERT", "p1p2 condition control (0 none); p3 message number; p5p6 question flag; p7p8 refuse flag"},
-    {96, nullptr, "_EXECBEHRULES", "p1p2 guard control; p3p4 target control; p5 event; p6 flag; p7p8 procedure menu id (0 this one)"},
-    {97, nullptr, "_SUMLISTBOXINTOTEXT", "p1p2 list; p3p4 text control; p5 decimals"},
-    {98, nullptr, "_REPLACESTRING", "p1p2 target control; p3p4 old-text source; p5p6 new-text source"},
+    {95, _INFOALERT, "_INFOALERT", "p1p2 condition control (0 none); p3 message number; p5p6 question flag; p7p8 refuse flag"},
+    {96, _EXECBEHRULES, "_EXECBEHRULES", "p1p2 guard control; p3p4 target control; p5 event; p6 flag; p7p8 procedure menu id (0 this one)"},
+    {97, _SUMLISTBOXINTOTEXT, "_SUMLISTBOXINTOTEXT", "p1p2 list; p3p4 text control; p5 decimals"},
+    {98, _REPLACESTRING, "_REPLACESTRING", "p1p2 target control; p3p4 old-text source; p5p6 new-text source"},
     {99, nullptr, "_FILLFROMSTRTAB", "p3p4 first string resource; p5 number of resources"},
-    {100, nullptr, "_VALIDATEEDITFROMLISTCOUNT", "p1p2 edit; p3p4 list (0 the active file's variables); p5 alert number; p7p8 addend; p9p10 direction flag"},
+    {100, _VALIDATEEDITFROMLISTCOUNT, "_VALIDATEEDITFROMLISTCOUNT", "p1p2 edit; p3p4 list (0 the active file's variables); p5 alert number; p7p8 addend; p9p10 direction flag"},
     {101, nullptr, nullptr, nullptr},
     {102, nullptr, "_CHECKSELECTIONNUMBER", "p1p2 list; p3 largest selection; p5p6, p7p8, p9p10 controls to disable (0 none)"},
     {103, nullptr, nullptr, nullptr},
@@ -159,18 +161,18 @@ const ActionTable kTable = {{
     {145, nullptr, "_ENABLEXFORMTYPERADIOBUTTONS", "type radio buttons and width edit set for the target"},
     {146, nullptr, "_QUERYSAVEACTIVEFILE", "offer to save the modified working file"},
     {147, _VALIDATERANGE, "_VALIDATERANGE", "p1 edit; p2 guard control (0 none); p3 temporary validation kind (0 keep); p4 low; p5 high"},
-    {148, nullptr, "_SENDDEFILEINFO", "p1p2 edit; p3p4 check box (0 none)"},
+    {148, _SENDDEFILEINFO, "_SENDDEFILEINFO", "p1p2 edit; p3p4 check box (0 none)"},
     {149, nullptr, "_SETLBOXTYPELABEL", "caption set by the type of the first pair's input variable"},
     {150, nullptr, "_RECODELENGTHWARNING", "warning on string widths of inputs, old and new values"},
     {151, nullptr, "_CHANGEEDITFILENAMEIFWILD", "wildcard file name in an edit replaced by a default name"},
-    {152, nullptr, "_CHECKNUMTABLESREQ", "p1p2 list A; p3p4 layered list B; p5 limit"},
+    {152, _CHECKNUMTABLESREQ, "_CHECKNUMTABLESREQ", "p1p2 list A; p3p4 layered list B; p5 limit"},
     {153, nullptr, "_FILLFONTLBOX", "p1p2 list; p3p4 font-kind control"},
     {154, _TRIGGERCTLBRACKET, "_TRIGGERCTLBRACKET", "none used"},
     {155, nullptr, "_RECODETYPEMISMATCHWARNING", "outputs whose existing type mismatches the strings check box refused"},
     {156, _DISABLEINSHUTDOWN, "_DISABLEINSHUTDOWN", "p1p2 control"},
     {157, nullptr, "_TEMPDIRECTORYTOEDIT", "temporary directory and a default name into a text control"},
     {158, nullptr, "_RANGEDLGGOTORBEDIT", "p1p2 first value control; p3p4 first radio button"},
-    {159, nullptr, "_CHECKVALUEFORSELVARTYPE", "p1p2 value edit; p3p4 variable list; p5 alert number; p7p8 control enabled or disabled (0 none)"},
+    {159, _CHECKVALUEFORSELVARTYPE, "_CHECKVALUEFORSELVARTYPE", "p1p2 value edit; p3p4 variable list; p5 alert number; p7p8 control enabled or disabled (0 none)"},
     {160, nullptr, "_FITPATHTOCONTROL", "shown path shortened until it fits the control"},
     {161, nullptr, "_COMPOSELIMITEDTEXT", "p1p2 target text control; p3p4 source text control"},
     {162, nullptr, "_CONFIRMOUTPUTFILE", "question before an existing output file is replaced, or offer to save the working file"},
