@@ -8,6 +8,7 @@
 #include "quordlg/control_state.h"
 #include "quordlg/engine.h"
 #include "quordlg/events.h"
+#include "quordlg/list_transfer.h"
 #include "quordlg/rule_actions.h"
 
 namespace {
@@ -15,19 +16,19 @@ namespace {
 const ActionTable kTable = {{
     {0, nullptr, nullptr, nullptr},
     {1, nullptr, "_FILLFROMDICT", "p1p2 list; p3p4 type mask (0 no test); p5p6 nonzero: hidden variables too"},
-    {2, nullptr, "_CLEARLIST", "p1p2 list"},
-    {3, nullptr, "_ADDSELECTTOLIST", "p1p2 source list; p3p4 target list"},
-    {4, nullptr, "_DELETEALLSEL", "p1p2 list; p3p4 list to select in afterwards (0 none)"},
-    {5, nullptr, "_SELECTLISTITEM", "p1p2 list; p3 item index"},
+    {2, _CLEARLIST, "_CLEARLIST", "p1p2 list"},
+    {3, _ADDSELECTTOLIST, "_ADDSELECTTOLIST", "p1p2 source list; p3p4 target list"},
+    {4, _DELETEALLSEL, "_DELETEALLSEL", "p1p2 list; p3p4 list to select in afterwards (0 none)"},
+    {5, _SELECTLISTITEM, "_SELECTLISTITEM", "p1p2 list; p3 item index"},
     {6, nullptr, nullptr, nullptr},
-    {7, nullptr, "_CLEARSELECT", "p1p2 list"},
-    {8, nullptr, "_MOVESELECTTOLIST", "p1p2 source; p3p4 target; p5p6 list checked on removal (0 none); p7p8 mode (0 plain, 1 with text); p9 format resource for mode 1"},
-    {9, nullptr, "_COPYSELECTTOLIST", "p1p2 source; p3p4 target; p5p6 list checked on removal (0 none)"},
+    {7, _CLEARSELECT, "_CLEARSELECT", "p1p2 list"},
+    {8, _MOVESELECTTOLIST, "_MOVESELECTTOLIST", "p1p2 source; p3p4 target; p5p6 list checked on removal (0 none); p7p8 mode (0 plain, 1 with text); p9 format resource for mode 1"},
+    {9, _COPYSELECTTOLIST, "_COPYSELECTTOLIST", "p1p2 source; p3p4 target; p5p6 list checked on removal (0 none)"},
     {10, nullptr, "_APPENDEDITTOLIST", "p1p2 list; p3p4 edit; p5p6 decimal flag; p7p8 list whose first variable decides the decimal conversion (0 none)"},
     {11, nullptr, "_APPENDSTRINGTOLIST", "p1p2 list; p3 string resource"},
-    {12, nullptr, "_CATLIST", "p1p2 list that receives; p3p4 list whose items are appended"},
+    {12, _CATLIST, "_CATLIST", "p1p2 list that receives; p3p4 list whose items are appended"},
     {13, _CUSTOMCALLBACK, "_CUSTOMCALLBACK", "all ten words handed to the procedure's own callback"},
-    {14, nullptr, "_SELTOEDIT", "p1p2 edit; p3p4 list; p5 mode; p6 mode override; p7p8 decimal flag; p9p10 first string resource"},
+    {14, _SELTOEDIT, "_SELTOEDIT", "p1p2 edit; p3p4 list; p5 mode; p6 mode override; p7p8 decimal flag; p9p10 first string resource"},
     {15, nullptr, "_COPYSELTOPAIREDSTATIC", "p1p2 variable list; p3p4 first pair static; p5p6 second pair static; p7p8 control disabled below two selected"},
     {16, nullptr, "_PAIREDSTATICTOLIST", "p1p2 pair list; p3p4 variable list of origin; p5p6 first pair static; p7p8 second pair static"},
     {17, nullptr, "_MOVESELTORANGELIST", "p1p2 source list; p3p4 range list; p5 item format resource; p6 passed on"},
@@ -39,8 +40,8 @@ const ActionTable kTable = {{
     {23, nullptr, "_LOADFILES", "typed name or pattern taken, directory changed, both lists refreshed"},
     {24, nullptr, "_SUMMARYFNTOSEL", "chosen summary function written into each selected chart item"},
     {25, nullptr, "_FILLFUNCTIONLISTBOX", "list filled with a run of string resources (function names)"},
-    {26, nullptr, "_FILTERRIGHT", "p1p2 source; p3p4 arrow button; p5p6 target"},
-    {27, nullptr, "_FILTERLEFT", "p1p2 list whose selection may go back; p3p4 arrow button"},
+    {26, _FILTERRIGHT, "_FILTERRIGHT", "p1p2 source; p3p4 arrow button; p5p6 target"},
+    {27, _FILTERLEFT, "_FILTERLEFT", "p1p2 list whose selection may go back; p3p4 arrow button"},
     {28, _SETBUTTONDIRECTION, "_SETBUTTONDIRECTION", "p1p2 arrow button; p3p4 0 points right, nonzero left"},
     {29, nullptr, nullptr, nullptr},
     {30, nullptr, nullptr, nullptr},
@@ -55,7 +56,7 @@ const ActionTable kTable = {{
     {39, nullptr, nullptr, nullptr},
     {40, nullptr, nullptr, nullptr},
     {41, _CHECKRADIO, "_CHECKRADIO", "p1p2 radio button"},
-    {42, nullptr, "_FILTERBUTTON", "p1p2 source; p3p4 push button; p5p6 target"},
+    {42, _FILTERBUTTON, "_FILTERBUTTON", "p1p2 source; p3p4 push button; p5p6 target"},
     {43, nullptr, "_SETVARTYPERB", "type radio buttons disabled when the typed name is an item of a list"},
     {44, nullptr, nullptr, nullptr},
     {45, nullptr, nullptr, nullptr},
@@ -115,9 +116,9 @@ const ActionTable kTable = {{
     {99, nullptr, "_FILLFROMSTRTAB", "p3p4 first string resource; p5 number of resources"},
     {100, _VALIDATEEDITFROMLISTCOUNT, "_VALIDATEEDITFROMLISTCOUNT", "p1p2 edit; p3p4 list (0 the active file's variables); p5 alert number; p7p8 addend; p9p10 direction flag"},
     {101, nullptr, nullptr, nullptr},
-    {102, nullptr, "_CHECKSELECTIONNUMBER", "p1p2 list; p3 largest selection; p5p6, p7p8, p9p10 controls to disable (0 none)"},
+    {102, _CHECKSELECTIONNUMBER, "_CHECKSELECTIONNUMBER", "p1p2 list; p3 largest selection; p5p6, p7p8, p9p10 controls to disable (0 none)"},
     {103, nullptr, nullptr, nullptr},
-    {104, nullptr, "_SCANLIST", "p1p2 list; p3 resource of a search text; p5p6, p7p8, p9p10 controls (0 none)"},
+    {104, _SCANLIST, "_SCANLIST", "p1p2 list; p3 resource of a search text; p5p6, p7p8, p9p10 controls (0 none)"},
     {105, nullptr, "_CATEDIT", "p1p2 first text control; p3p4 second; p5p6 target; p7p8 format resource (0 plain concatenation)"},
     {106, nullptr, "_SETCONDITIONTEXT", "p1p2 static; p3p4 check box or radio button; p5p6 edit; p7p8 list (0 none)"},
     {107, nullptr, "_MARKTHECURSOR", "p1p2 edit"},
