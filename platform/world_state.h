@@ -157,8 +157,8 @@ struct DeviceContext {
 // ---- run-time modules -----------------------------------------------------------------------
 struct Module {
   std::string fileName;          // upper-case base name, e.g. "QUORADV.DLL"
-  std::map<std::string, void*> entries;
-  int32_t loadError = 0;
+  std::map<std::string, ModuleEntry> entries;
+  int32_t loadError = -1;        // 0 to 31: LoadLibrary fails with it
 };
 
 struct PostedItem {

@@ -718,7 +718,7 @@ void textMetrics(int32_t charWidth, int32_t charHeight) {
 void sysColor(int32_t index, COLORREF color) { w().sysColors[index] = color; }
 
 // ---- modules -----------------------------------------------------------------------------------------------------------
-void addModule(const std::string& fileName, const std::map<std::string, void*>& entries) {
+void addModule(const std::string& fileName, const std::map<std::string, ModuleEntry>& entries) {
   World& world = w();
   std::string base = plat::detail::upper(fs::path(fileName).filename().string());
   world.modules[base].fileName = base;
