@@ -69,7 +69,7 @@ bool reservedNameInUse() {
   for (size_t e = 0; e < n; ++e) {
     const DlgDictEntry& entry = _DLGDICT.entries[e];
     if (entry.position < 0 || entry.type == 576) continue;
-    if (std::string(entry.name, strnlen(entry.name, sizeof entry.name)) == reserved) return true;
+    if (entry.name == reserved) return true;
   }
   return false;
 }

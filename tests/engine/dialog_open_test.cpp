@@ -256,7 +256,7 @@ TEST_F(DialogOpenTest, PreChecks) {
   };
   auto addEntry = [](const char* name, int32_t position, int16_t type) {
     DlgDictEntry e;
-    std::strncpy(e.name, name, 8);
+    e.name = std::string(name).substr(0, 8);
     e.position = position;
     e.index = position;
     e.type = type;
