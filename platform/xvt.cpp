@@ -633,8 +633,9 @@ SLIST LIST_RES_STR(int32_t first, int32_t last) {
   World& world = w();
   SLIST list = SLIST_NEW();
   if (first > last) return list;
+  // item data 0: a list's element data is 0 or an element record, never a number
   for (auto it = world.strings.lower_bound(first); it != world.strings.end() && it->first <= last; ++it)
-    SLIST_ADD(list, 0, it->second.c_str(), SLIST_DATA(it->first));
+    SLIST_ADD(list, 0, it->second.c_str(), 0);
   return list;
 }
 
