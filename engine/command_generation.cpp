@@ -381,11 +381,21 @@ bool submit(const char* text) {
 }
 
 // The command walk; false when the generation stopped.
+// A special generator or the hook module may unload or reload the procedure
+// while its subcommands are generated: the walk holds nothing of the image
+// across such a call and ends when the image is no longer the same one.
 bool generateCommands(int32_t proc, ProcImage& image) {
+    const uint64_t generation = image.generation;
+    const auto sameImage = [&] {
+        const ProcImage* now = _PROCEDUREVECTOR[proc].image.get();
+        return now != nullptr && now->generation == generation;
+    };
     Walk walk{proc, image};
     int16_t s = 0, k = 0;
     size_t commandStart = 0;
-    for (const CommandSyntaxEntry& c : image.commands) {
+    for (size_t ci = 0; ci < image.commands.size(); ++ci) {
+        const CommandSyntaxEntry& c = image.commands[ci];
+        const int16_t subcommands = c.subcommands;
         if (_APPENDSYNTAX(c.text.c_str()) != 0) return false;
         if (c.ownEntries > 0 && holdsNonBlank(commandStart) && _APPENDSYNTAX("\n  ") != 0) return false;
         if (c.ownEntries < 0 || c.subcommands < 0 || int32_t(k) + c.ownEntries > 0x7FFF) {
@@ -394,8 +404,9 @@ bool generateCommands(int32_t proc, ProcImage& image) {
         }
         if (walk.commandEntries(k, c.ownEntries) == kStop) return false;
         k = int16_t(k + c.ownEntries);
-        for (int16_t i = 0; i < c.subcommands; ++i, ++s) {
+        for (int16_t i = 0; i < subcommands; ++i, ++s) {
             if (_SUBCOMMANDSYNTAX(proc, &s, &k) != 0 || _BABORT == 1) return false;
+            if (!sameImage()) return false;
         }
         if (holdsNonBlank(commandStart)) {
             cutFinalDot();
