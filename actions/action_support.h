@@ -15,6 +15,7 @@
 #include "platform/quormgr.h"
 #include "platform/quorxvtw.h"
 #include "quordlg/control_support.h"
+#include "dictionary_internal.h"
 #include "quordlg/dictionary.h"
 #include "quordlg/engine.h"
 
@@ -106,11 +107,12 @@ constexpr int16_t kAnyType = 1584;
 // The mask bit that forbids mixing numeric with string items.
 constexpr int16_t kNoMixing = 64;
 
-// An item's type lies in a list's mask.  Type 0 (no dictionary entry) lies
-// only in the mask that takes everything.
+// An item's type lies in a list's mask (the dictionary's rule), and the mask
+// 1584 takes every item.  Type 0 (no dictionary entry, or a deleted one) lies
+// only in that mask.
 inline bool typeFits(int32_t type, int32_t mask) {
   if (mask == kAnyType) return true;
-  return type != 0 && (type & mask) == type;
+  return type != 0 && dict::typeInMask(int16_t(type), int16_t(mask));
 }
 
 inline VlElementHeader* headerOf(SLIST list, SLIST_ELT e) {
@@ -122,8 +124,8 @@ inline VlElementHeader* headerOf(SLIST list, SLIST_ELT e) {
 
 // The dictionary entry of an element's header; null when it names none.
 inline const DlgDictEntry* entryOf(const VlElementHeader* h) {
-  if (h == nullptr || h->index < 0 || size_t(h->index) >= _DLGDICT.entries.size()) return nullptr;
-  return &_DLGDICT.entries[size_t(h->index)];
+  if (h == nullptr || !dict::exists(h->index)) return nullptr;
+  return &dict::entry(h->index);
 }
 inline int32_t entryType(const VlElementHeader* h) {
   const DlgDictEntry* e = entryOf(h);
@@ -141,10 +143,7 @@ inline int32_t segmentsOfName(const char* name) {
 }
 inline int32_t segmentsOf(const VlElementHeader* h) {
   const DlgDictEntry* e = entryOf(h);
-  if (e == nullptr) return 1;
-  char name[sizeof e->name + 1] = {};
-  std::memcpy(name, e->name, sizeof e->name);
-  return segmentsOfName(name);
+  return e != nullptr ? segmentsOfName(e->name.c_str()) : 1;
 }
 
 }  // namespace act

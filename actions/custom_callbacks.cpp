@@ -18,16 +18,16 @@ using act::lookUp;
 
 namespace {
 
-// The procedures whose callbacks live in the procedure-specific dialogs:
-// multiple-response sets, preferences, the variable-set dialogs, REPORT.
-bool registrable(int32_t p) {
+bool tablesProc(int32_t p) { return p == 4 || p == 23 || p == 172; }
+
+// Procedures of the two further statistics modules (callback form).
+bool profProc(int32_t p) { return p == 40 || p == 41; }
+bool trendsProc(int32_t p) {
   switch (p) {
-    case 92: case 93: case 98: case 169: case 173: case 174: case 178: case 179: return true;
+    case 68: case 69: case 71: case 72: case 73: case 102: return true;
     default: return false;
   }
 }
-
-bool tablesProc(int32_t p) { return p == 4 || p == 23 || p == 172; }
 
 bool advancedProc(int32_t p) {
   switch (p) {
@@ -69,7 +69,7 @@ extern "C" {
 const char* _PSZSPLITVARS = nullptr;
 
 int16_t _REGISTERCUSTOMCALLBACK(int32_t proc, CustomCallbackFn fn) {
-  if (!registrable(proc)) return 0;
+  if (!procInTable(proc)) return 0;
   registry()[size_t(proc)] = fn;
   return 1;
 }
@@ -82,7 +82,15 @@ CustomCallbackFn _CUSTOMCALLBACKOF(int32_t proc) {
 void _CUSTOMCALLBACK(const OpWords& w, int32_t proc) {
   if (QUORTRNB_2(w.w, proc, _GETCURRENTDIALOG(proc)) != 0) return;
   if (tablesProc(proc)) {
-    _ICALLTABLESLIB(proc, w.pp(1), w.pp(3), w.pp(5), w.pp(7), w.pp(9), 1);
+    _ICALLTABLESLIB(proc, w.pp(1), w.pp(3), w.pp(5), w.pp(7), w.pp(9), 1, nullptr);
+    return;
+  }
+  if (profProc(proc)) {
+    _ICALLPROFSTATSLIB(proc, w.pp(1), w.pp(3), w.pp(5), w.pp(7), w.pp(9));
+    return;
+  }
+  if (trendsProc(proc)) {
+    _ICALLTRENDSSTATSLIB(proc, w.pp(1), w.pp(3), w.pp(5), w.pp(7), w.pp(9));
     return;
   }
   if (advancedProc(proc)) {

@@ -229,7 +229,7 @@ int32_t positionOf(const VlElementHeader* h) {
 
 bool entryDeleted(const VlElementHeader* h) {
   const DlgDictEntry* e = act::entryOf(h);
-  return e == nullptr || e->type == 0 || e->position < 0;
+  return e == nullptr || !e->live();
 }
 
 struct NewItem {

@@ -240,11 +240,11 @@ void _VALIDATEEDITFROMLISTCOUNT(const OpWords& w, int32_t proc) {
     }
   } else {
     // every visible variable of the dictionary, as a fill of every type shows them
-    for (size_t i = 0; i < _DLGDICT.entries.size() && total <= limit; ++i) {
-      const DlgDictEntry& d = _DLGDICT.entries[i];
-      if (d.visible == 0 || !act::typeFits(d.type, 7)) continue;
+    for (int32_t i = 0; dict::exists(i) && total <= limit; ++i) {
+      const DlgDictEntry& d = dict::entry(i);
+      if (!d.live() || d.visible == 0 || !act::typeFits(d.type, 7)) continue;
       VlElementHeader h;
-      h.index = int32_t(i);
+      h.index = i;
       total += act::segmentsOf(&h);
     }
   }

@@ -12,10 +12,6 @@ extern "C" {
 // The add-cases module: request 3 (add cases), 177 (add variables) or -1
 // (close its dialogs; does nothing while the module is not loaded).
 int16_t _ICALLADDCASESLIB(int32_t request);
-// The tables module: its callback (selector 1) or custom syntax (selector 2)
-// for procedure proc, with the five parameters of the op.  0 called; 1 module
-// file missing or not loadable; 2 no entry for that procedure and selector.
-int16_t _ICALLTABLESLIB(int32_t proc, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int16_t selector);
 
 // The advanced-statistics module: procedures 28, 29, 30, 38 and 181 in the
 // dialog form (a1 the control id, a2 the event), 22, 35, 36, 43, 44, 75, 76,

@@ -86,13 +86,14 @@ class ListTransferTest : public OpsTest {
 
   static int32_t addEntry(const char* name, int16_t type, uint8_t width, int32_t position = 0) {
     DlgDictEntry e;
-    std::strncpy(e.name, name, 8);
+    e.name = name;
     e.type = type;
     e.visible = 1;
     e.width = width;
     e.position = position != 0 ? position : int32_t(_DLGDICT.entries.size()) + 1;
     e.index = e.position;
     _DLGDICT.entries.push_back(e);
+    _DLGDICT.entriesUsed = int32_t(_DLGDICT.entries.size());
     VarDescriptor d;
     std::strncpy(d.name, name, 64);
     d.type = type == 1 ? 1 : 2;
@@ -105,7 +106,7 @@ class ListTransferTest : public OpsTest {
     ValueRecord& r = cur(id);
     r.list.reset(SLIST_NEW());
     for (int32_t e : entries)
-      SLIST_ADD(r.list.get(), 0, _DLGDICT.entries[size_t(e)].name, reinterpret_cast<SLIST_DATA>(_NEWVLELEMENT(e, kind)));
+      SLIST_ADD(r.list.get(), 0, _DLGDICT.entries[size_t(e)].name.c_str(), reinterpret_cast<SLIST_DATA>(_NEWVLELEMENT(e, kind)));
     _QUORFILLLBOX(int16_t(id), r.list.get(), P);
     r.value = int16_t(entries.size());
   }
@@ -409,6 +410,7 @@ TEST_F(ListTransferTest, MergeBackIntoASourceListEqualsInsertingOneByOne) {
   std::mt19937 rng(20261226);
   // 40 entries with shuffled positions, some deleted
   _DLGDICT.entries.clear();
+  _DLGDICT.entriesUsed = 0;
   std::vector<int32_t> positions(40);
   for (int32_t i = 0; i < 40; ++i) positions[size_t(i)] = i + 1;
   std::shuffle(positions.begin(), positions.end(), rng);
@@ -418,7 +420,7 @@ TEST_F(ListTransferTest, MergeBackIntoASourceListEqualsInsertingOneByOne) {
     if (i % 9 == 8) _DLGDICT.entries[size_t(i)].position = -positions[size_t(i)];  // deleted
   }
   auto item = [&](int32_t e, int tag) {
-    return Item{_DLGDICT.entries[size_t(e)].position, _DLGDICT.entries[size_t(e)].name, tag};
+    return Item{_DLGDICT.entries[size_t(e)].position, _DLGDICT.entries[size_t(e)].name.c_str(), tag};
   };
   for (int round = 0; round < 60; ++round) {
     SCOPED_TRACE(round);

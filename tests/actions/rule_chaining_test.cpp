@@ -100,13 +100,14 @@ class RuleChainingTest : public OpsTest {
   // A dictionary entry with an engine variable of that width behind it.
   static int32_t variable(const char* name, int16_t type, uint8_t width) {
     DlgDictEntry e;
-    std::strncpy(e.name, name, 8);
+    e.name = name;
     e.type = type;
     e.visible = 1;
     e.width = width;
     e.position = int32_t(_DLGDICT.entries.size()) + 1;
     e.index = e.position;
     _DLGDICT.entries.push_back(e);
+    _DLGDICT.entriesUsed = int32_t(_DLGDICT.entries.size());
     VarDescriptor d;
     std::strncpy(d.name, name, 64);
     d.type = type == 1 ? 1 : 2;
@@ -115,7 +116,7 @@ class RuleChainingTest : public OpsTest {
     return int32_t(_DLGDICT.entries.size()) - 1;
   }
   static void addVariableItem(ValueRecord& r, int32_t entry) {
-    SLIST_ADD(r.list.get(), 0, _DLGDICT.entries[size_t(entry)].name,
+    SLIST_ADD(r.list.get(), 0, _DLGDICT.entries[size_t(entry)].name.c_str(),
               reinterpret_cast<SLIST_DATA>(_NEWVLELEMENT(entry, 0)));
     ++r.value;
   }
@@ -407,7 +408,7 @@ TEST_F(RuleChainingTest, CheckValueForSelVarTypeValidatesForNumericVariables) {
     cur(332).value = 0;
     addVariableItem(cur(332), c.entry);
     WIN_LIST_CLEAR(ctl(332));
-    WIN_LIST_ADD(ctl(332), -1, _DLGDICT.entries[size_t(c.entry)].name);
+    WIN_LIST_ADD(ctl(332), -1, _DLGDICT.entries[size_t(c.entry)].name.c_str());
     cur(321).text.assign(c.value);
     _CHECKVALUEFORSELVARTYPE(ids({321, 332, 4400, 10}), P);
     EXPECT_EQ(alerts(), c.refused ? std::vector<int16_t>{4400} : std::vector<int16_t>{});
@@ -484,15 +485,34 @@ TEST_F(RuleChainingTest, CustomCallbackOffersTheHookFirstThenDispatchesByProcedu
     EXPECT_EQ(pt::beeps(), before + 1);
   }
   EXPECT_EQ(calls().size(), 1u);
-  // the module procedures do not beep: their modules answer
-  const int before = pt::beeps();
-  for (int32_t p : {4, 23, 172, 22, 35, 104}) _CUSTOMCALLBACK(w, p);
-  EXPECT_EQ(pt::beeps(), before);
+  // a procedure outside the table takes no registration
+  EXPECT_EQ(_REGISTERCUSTOMCALLBACK(kProcCount, recordingCallback), 0);
+  EXPECT_EQ(_REGISTERCUSTOMCALLBACK(-1, recordingCallback), 0);
 
-  // only procedures with a row of their own take a registration
-  EXPECT_EQ(_REGISTERCUSTOMCALLBACK(50, recordingCallback), 0);
-  EXPECT_EQ(_REGISTERCUSTOMCALLBACK(55, recordingCallback), 0);
-  EXPECT_EQ(_CUSTOMCALLBACKOF(50), nullptr);
+  // the procedures the modules serve reach their modules' callback entries,
+  // also when a callback is registered for them
+  std::vector<std::string> reached;
+  auto module = [&](const std::string& file, const std::string& entry) {
+    ModuleEntry e;
+    e.callback = [&reached, entry](const std::array<int32_t, 5>& a, int32_t p, int32_t d) -> int16_t {
+      reached.push_back(entry + " " + std::to_string(a[0]) + " " + std::to_string(a[4]) + " " + std::to_string(p) +
+                        " " + std::to_string(d));
+      return 1;
+    };
+    pt::addModule(file, {{entry, e}});
+  };
+  module("QUORTABL.DLL", "cbTables");
+  module("QUORADV.DLL", "cbCox");
+  module("QUORTRNP.DLL", "cbWLSQ");
+  module("QUORTRND.DLL", "cbEXSM");
+  ScopedCallback tables(4, recordingCallback);
+  _PROCEDUREVECTOR[22].currentDialog = 122;
+  const int beepsBefore = pt::beeps();
+  for (int32_t p : {4, 22, 40, 68}) _CUSTOMCALLBACK(w, p);
+  EXPECT_EQ(reached, (std::vector<std::string>{"cbTables 5 -9 4 0", "cbCox 5 -9 22 122", "cbWLSQ 5 -9 40 0",
+                                               "cbEXSM 5 -9 68 0"}));
+  EXPECT_EQ(pt::beeps(), beepsBefore);
+  EXPECT_EQ(calls().size(), 1u);
 }
 
 TEST_F(RuleChainingTest, ACallbackRefusesThroughTheStopFlagAndEndsTheOpList) {
