@@ -349,6 +349,13 @@ SLIST_ELT SLIST_ADD(SLIST list, SLIST_ELT after, const char* text, SLIST_DATA da
   return link(list, *l, after ? after : l->tail, text, data);
 }
 
+SLIST_ELT SLIST_ADD_FIRST(SLIST list, const char* text, SLIST_DATA data) {
+  Slist* l = slist(list);
+  if (!l) return 0;
+  if (slistAllocationFails()) return 0;
+  return link(list, *l, 0, text, data);
+}
+
 SLIST_ELT SLIST_ADD_SORTED(SLIST list, const char* text, SLIST_DATA data) {
   World& world = w();
   Slist* l = slist(list);
