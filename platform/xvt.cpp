@@ -378,6 +378,7 @@ SLIST_ELT link(Slist& l, int32_t after, const char* text, SLIST_DATA data) {
 }  // namespace
 
 SLIST SLIST_NEW() {
+  if (slistAllocationFails()) return 0;
   World& world = w();
   if (world.slists.empty()) world.slists.emplace_back();  // handle 0 is none
   const SLIST id = SLIST(world.slists.size());
@@ -396,12 +397,14 @@ SLIST_ELT SLIST_ADD(SLIST list, SLIST_ELT after, const char* text, SLIST_DATA da
     place = placeOf(*l, after);
     if (place < 0) return 0;
   }
+  if (slistAllocationFails()) return 0;
   return link(*l, place, text, data);
 }
 
 SLIST_ELT SLIST_ADD_SORTED(SLIST list, const char* text, SLIST_DATA data) {
   Slist* l = slist(list);
   if (!l) return 0;
+  if (slistAllocationFails()) return 0;
   std::string t = text ? text : "";
   if (!l->sortIndexed) {
     // From the first sorted add on, the list keeps an ordered index of its
@@ -725,8 +728,9 @@ SLIST LIST_RES_STR(int32_t first, int32_t last) {
   World& world = w();
   SLIST list = SLIST_NEW();
   if (first > last) return list;
+  // item data 0: a list's element data is 0 or an element record, never a number
   for (auto it = world.strings.lower_bound(first); it != world.strings.end() && it->first <= last; ++it)
-    SLIST_ADD(list, 0, it->second.c_str(), SLIST_DATA(it->first));
+    SLIST_ADD(list, 0, it->second.c_str(), 0);
   return list;
 }
 
