@@ -17,6 +17,7 @@
 #include "platform/quormgr.h"
 #include "platform/quortrnb.h"
 #include "quordlg/engine.h"
+#include "quordlg/modules.h"
 #include "quordlg/syntax.h"
 
 // The special generators live in other parts of the library; a type whose
@@ -458,6 +459,21 @@ extern "C" int16_t _APPENDSYNTAX(const char* piece) {
     return 0;
 }
 
+// Special generators 20 to 29: the tables module's custom syntax.  The text
+// the module stores stays the module's; the caller gets a copy in the syntax
+// pool like every special text.  Nothing when the module gives no text, or
+// one longer than a block of the syntax heap holds.
+static char* tablesSyntax(int32_t proc, int16_t type) {
+    const char* text = nullptr;
+    if (_ICALLTABLESLIB(proc, type, 0, 0, 0, 0, 2, &text) != 0 || text == nullptr) return nullptr;
+    const size_t len = std::strlen(text);
+    if (len >= 0xFFFF) return nullptr;
+    char* copy = static_cast<char*>(QUORHEAP_7(uint16_t(len + 1), _SYNTAXPOOL, "TablesSyn"));
+    if (copy == nullptr) return nullptr;
+    std::memcpy(copy, text, len + 1);
+    return copy;
+}
+
 extern "C" char* _SPECIALSYNTAX(int32_t proc, int16_t type) {
     switch (type) {
         case 1: return _RECODELABELSSYNTAX ? _RECODELABELSSYNTAX() : nullptr;
@@ -471,11 +487,8 @@ extern "C" char* _SPECIALSYNTAX(int32_t proc, int16_t type) {
         case 9: return _NLRBOUNDSSYNTAX ? _NLRBOUNDSSYNTAX(36) : nullptr;
         default: break;
     }
-    // 20 to 29 belong to the tables module's custom syntax entry, which is
-    // reached through the module bridge; until that bridge offers it, they
-    // yield nothing.
+    if (type >= 20 && type <= 29) return tablesSyntax(proc, type);
     if (type >= 30 && type <= 39) return QUORTRNB_4(type);
-    (void)proc;
     return nullptr;
 }
 

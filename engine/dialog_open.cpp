@@ -163,8 +163,8 @@ int16_t _EVENTMAPPERNEWDIALOG(int32_t p, int16_t type, int32_t id) {
   }
 
   if (p == 3 || p == 177) {
-    _ICALLADDCASESLIB(p);
-    return 1;
+    // a module that is missing or failed has shown its alert: no success
+    return _ICALLADDCASESLIB(p) == 0 ? 1 : 0;
   }
   if (isFileDialogProc(p)) {
     _ENABLEDIALOGSUBWINDOWS(0, p);

@@ -141,8 +141,9 @@ void pushModalStep(std::function<void()> step);     // a modal dialog's loop run
 int xvtNotes();
 
 // ---- run-time modules ------------------------------------------------------------------------
-void addModule(const std::string& fileName, const std::map<std::string, void*>& entries);
-void moduleLoadError(const std::string& fileName, int32_t code);
+// A module of the registry, its file present; replaces one of that name.
+void addModule(const std::string& fileName, const std::map<std::string, ModuleEntry>& entries);
+void moduleLoadError(const std::string& fileName, int32_t code);  // 0 to 31: loading fails so; else loads
 struct ModuleCall { std::string module, entry; };
 const std::vector<ModuleCall>& moduleCalls();
 

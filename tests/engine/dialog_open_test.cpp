@@ -139,6 +139,7 @@ TEST_F(DialogOpenTest, ModalityByCommand) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.cmd) + (c.modalityFlag ? " with the modality flag" : ""));
     SetUp();
+    addProcedureModules();
     startWithDialogs({c.cmd});
     EXPECT_EQ(_SETQUORDIALOGSMODALITY(c.modalityFlag ? 5 : 0), c.modalityFlag ? 5 : 0);
     auto ranModal = closeWhenModal(c.cmd);
@@ -388,6 +389,7 @@ TEST_F(DialogOpenTest, Command204GivesWayToAnOpenDialog122) {
 }
 
 TEST_F(DialogOpenTest, AddCasesAndAddVariablesNeedNoBlock) {
+  addProcedureModules();
   startWithDialogs({});
   for (int32_t cmd : {103, 277}) {
     SCOPED_TRACE(cmd);
