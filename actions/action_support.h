@@ -96,10 +96,9 @@ inline void layerRun(const ProcImage& img, int32_t vi, size_t& first, size_t& la
 inline OpWords idWords(int32_t id) { return OpWords::fromParams({id, 0, 0, 0, 0}); }
 
 // ---- lists --------------------------------------------------------------------------
-// Type mask of a list (kind data at 20), its item maximum (the length word)
-// and its source-list word (kind data at 22).
-inline int16_t typeMaskOf(const ControlVector& v) { return v.i16(0); }
-inline int16_t itemMaximumOf(const ControlVector& v) { return v.lengthWord; }
+// Type mask of a list, its item maximum and its source-list word.
+inline int16_t typeMaskOf(const ControlVector& v) { return v.listTypeMask(); }
+inline int16_t itemMaximumOf(const ControlVector& v) { return v.listItemMax(); }
 inline bool isSourceList(const ControlVector& v) { return v.sourceMark() != 0; }
 
 // The mask that accepts every item, whatever its type.

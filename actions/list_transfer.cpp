@@ -666,19 +666,7 @@ void _TRANSFERSELWITHTEXT(int16_t sourceId, int16_t targetId, SLIST sourceList, 
 
 SLIST_ELT _QUORSLISTADDATTOP(SLIST list, const char* text, SLIST_DATA data) {
   if (list == 0 || SLIST_VALID(list) == 0) return 0;
-  const SLIST_ELT first = SLIST_FIRST(list);
-  const SLIST_ELT added = SLIST_ADD(list, 0, text != nullptr ? text : "", data);
-  if (added == 0 || first == 0) return added;
-  // every older element moves behind the new one, in its order
-  for (SLIST_ELT e = first; e != 0 && e != added;) {
-    const SLIST_ELT next = SLIST_NEXT(list, e);
-    SLIST_DATA d = 0;
-    const std::string t = SLIST_GET(list, e, &d);
-    if (SLIST_ADD(list, 0, t.c_str(), d) == 0) break;
-    SLIST_REM(list, e);
-    e = next;
-  }
-  return added;
+  return SLIST_ADD_FIRST(list, text != nullptr ? text : "", data);
 }
 
 int16_t _ISCTLABSENTFROMDIALOGS(int32_t proc, int16_t id) {

@@ -41,7 +41,7 @@ cbfw::File dialogFile() {
   cbfw::File f;
   auto& d = f.proc(P).dialog(opsfx::MAIN);
   auto list = [&](int32_t id, int16_t mask, int16_t maximum) -> cbfw::Control& {
-    cbfw::Control& c = d.varList(id).data16(0, mask).length(maximum);
+    cbfw::Control& c = d.varList(id).validation(mask).length(maximum);
     // events 6, 7, 8, 10 and 11 logged
     for (int slot : {0, 1, 2, 4, 5}) c.on(slot, {op32(SEEN, {id, 6 + slot})});
     return c;
