@@ -14,7 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "action_support.h"
+#include "list_support.h"
 #include "platform/quormgr.h"
 #include "platform/quorxvtw.h"
 #include "quordlg/control_helpers.h"
@@ -26,46 +26,13 @@
 
 using act::Ctl;
 using act::lookUp;
+using act::deselectAll;
+using act::elementsAt;
+using act::lineCount;
+using act::selectedLines;
+using act::Suspended;
 
 namespace {
-
-// The selected lines of a list window, ascending; none without a window.
-std::vector<int32_t> selectedLines(WINDOW win) {
-  std::vector<int32_t> out;
-  if (win == 0 || WIN_LIST_COUNT_SEL(win) <= 0) return out;
-  const SLIST sel = WIN_LIST_GET_SEL(win);
-  if (sel == 0) return out;
-  out.reserve(size_t(SLIST_COUNT(sel)));
-  for (SLIST_ELT e = SLIST_FIRST(sel); e != 0; e = SLIST_NEXT(sel, e)) {
-    SLIST_DATA data = 0;
-    SLIST_GET(sel, e, &data);
-    out.push_back(int32_t(data));
-  }
-  SLIST_DISPOSE(sel);
-  std::sort(out.begin(), out.end());
-  return out;
-}
-
-// The elements at the given ascending indexes, found in one walk; the walk
-// stops at the first index past the list's end.
-std::vector<SLIST_ELT> elementsAt(SLIST list, const std::vector<int32_t>& lines) {
-  std::vector<SLIST_ELT> out;
-  if (list == 0) return out;
-  out.reserve(lines.size());
-  SLIST_ELT e = SLIST_FIRST(list);
-  int32_t at = 0;
-  for (int32_t k : lines) {
-    while (e != 0 && at < k) {
-      e = SLIST_NEXT(list, e);
-      ++at;
-    }
-    if (e == 0) break;
-    out.push_back(e);
-  }
-  return out;
-}
-
-int32_t lineCount(WINDOW win) { return win != 0 ? WIN_LIST_COUNT_ALL(win) : 0; }
 
 // Items a target holds: its window's lines, or its list's elements when it
 // has no window.
@@ -95,10 +62,6 @@ int32_t lineSegments(WINDOW win, int32_t line) {
   return act::segmentsOfName(buf);
 }
 
-void deselectAll(WINDOW win) {
-  if (win != 0) WIN_LIST_SET_SEL(win, -1, 0);
-}
-
 void refuse(int32_t p) { _PROCEDUREVECTOR[p].stop = 1; }
 
 // Every source line deselected, the source's event 8, the op list stopped.
@@ -120,22 +83,6 @@ void syncCounts(const Ctl& c) {
     r->value = int16_t(std::min<int32_t>(l != 0 ? SLIST_COUNT(l) : 0, INT16_MAX));
   }
 }
-
-// Suspends a list window's drawing for a scope.
-class Suspended {
- public:
-  explicit Suspended(WINDOW win) : win_(win) {
-    if (win_ != 0) WIN_LIST_SUSPEND(win_);
-  }
-  ~Suspended() {
-    if (win_ != 0) WIN_LIST_RESUME(win_);
-  }
-  Suspended(const Suspended&) = delete;
-  Suspended& operator=(const Suspended&) = delete;
-
- private:
-  WINDOW win_;
-};
 
 // A header that is not in any list yet, freed unless handed on.
 class PendingHeader {
@@ -541,37 +488,6 @@ void removeVars(const OpWords& w, const Pair& p) {
   if (w.pp(5) > 0) _VREMOVEVARSFROMLIST(p.source.id, w.pp(5), p.source.proc);
 }
 
-// The control's window enabled or disabled (while its working copy is in
-// use) and its value made active or inactive.
-void setActive(const Ctl& c, bool on) {
-  ValueRecord* r = c.cur();
-  if (r == nullptr) return;
-  if (c.inUse())
-    if (const WINDOW win = c.window()) ENABLE_WINDOW(win, on ? 1 : 0);
-  r->enabled = on ? 1 : 0;
-}
-
-void pointButton(const Ctl& button, bool left) {
-  _SETBUTTONDIRECTION(OpWords::fromParams({button.id, left ? 1 : 0, 0, 0, 0}), button.proc);
-}
-
-// The list's window redrawn from its string list.
-void redraw(const Ctl& c) {
-  const WINDOW win = c.window();
-  if (win == 0) return;
-  const SLIST l = c.list();
-  if (c.vec().kind == Kind::VList) {
-    _QUORFILLLBOX(int16_t(c.id), l, c.proc);
-    return;
-  }
-  WIN_LIST_CLEAR(win);
-  const SLIST texts = _COPYSLISTTEXTS(l);
-  if (texts != 0) {
-    if (WIN_LIST_ADD_SLIST(win, -1, texts) == 0) QUORMGR_38(5078, 0, 0);
-    _DELETESLIST(texts, 0);
-  }
-}
-
 }  // namespace
 
 std::string formatWithTexts(const std::string& format, const std::string& a, const std::string& b,
@@ -667,14 +583,6 @@ void _TRANSFERSELWITHTEXT(int16_t sourceId, int16_t targetId, SLIST sourceList, 
 SLIST_ELT _QUORSLISTADDATTOP(SLIST list, const char* text, SLIST_DATA data) {
   if (list == 0 || SLIST_VALID(list) == 0) return 0;
   return SLIST_ADD_FIRST(list, text != nullptr ? text : "", data);
-}
-
-int16_t _ISCTLABSENTFROMDIALOGS(int32_t proc, int16_t id) {
-  const ProcImage* img = act::imageOf(proc);
-  if (img == nullptr) return 1;
-  for (const DialogRecord& d : img->dialogs)
-    if (d.window != 0 && d.window != -1 && GET_CTL_WINDOW(d.window, id) != 0) return 0;
-  return 1;
 }
 
 void _MOVESELECTTOLIST(const OpWords& w, int32_t proc) {
@@ -805,284 +713,6 @@ void _ADDSELECTTOLIST(const OpWords& w, int32_t proc) {
                      p.targetIsSource ? 1 : 0, 0, proc);
   if (!p.source.alive() || !p.target.alive()) return;
   afterTransfer(p, present);
-}
-
-void _FILTERRIGHT(const OpWords& w, int32_t proc) {
-  Ctl source, button, target;
-  if (!lookUp(proc, w.pp(1), source, true) || !lookUp(proc, w.pp(3), button, true) ||
-      !lookUp(proc, w.pp(5), target, true))
-    return;
-  const int16_t targetMask = act::typeMaskOf(target.vec());
-  const int32_t maximum = act::itemMaximumOf(target.vec());
-  const int32_t selected = WIN_LIST_COUNT_SEL(source.window());
-  bool can = target.active() && (maximum == 0 || lineCount(target.window()) < maximum) && selected > 0;
-  if (can && act::typeMaskOf(source.vec()) != targetMask)
-    can = _COUNTCOMPATIBLESEL(int16_t(source.id), source.list(), target.list(), targetMask, 0, proc) == selected;
-  if (!button.alive()) return;
-  if (button.inUse()) {
-    if (button.working()->value != 1) pointButton(button, false);
-    if (!button.alive()) return;
-    if (can) {
-      if (button.cur()->enabled == 0) setActive(button, true);
-    } else {
-      setActive(button, false);
-    }
-  } else {
-    ValueRecord* k = button.kept();
-    if (k == nullptr) return;
-    k->enabled = can ? 1 : 0;
-    if (can) k->value = 1;
-  }
-}
-
-void _FILTERLEFT(const OpWords& w, int32_t proc) {
-  Ctl list, button;
-  if (!lookUp(proc, w.pp(1), list, true) || !lookUp(proc, w.pp(3), button, true)) return;
-  if (button.inUse()) {
-    if (button.working()->value != 2) pointButton(button, true);
-    if (!button.alive()) return;
-    if (const WINDOW win = list.window()) {
-      if (WIN_LIST_COUNT_SEL(win) > 0) _ENABLECTL(act::idWords(button.id), proc);
-      else _DISABLECTL(act::idWords(button.id), proc);
-    }
-  } else {
-    button.cur()->enabled = 1;
-    if (ValueRecord* k = button.kept()) k->value = 2;
-  }
-}
-
-void _FILTERBUTTON(const OpWords& w, int32_t proc) {
-  Ctl source, button, target;
-  if (!lookUp(proc, w.pp(1), source, true) || !lookUp(proc, w.pp(3), button, true) ||
-      !lookUp(proc, w.pp(5), target, true))
-    return;
-  const WINDOW sw = source.window();
-  const int32_t compatible =
-      _COUNTCOMPATIBLESEL(int16_t(source.id), source.list(), target.list(), act::typeMaskOf(target.vec()), 0, proc);
-  if (sw == 0) return;
-  const int32_t selected = WIN_LIST_COUNT_SEL(sw);
-  if (compatible == selected) {
-    if (selected != 0) setActive(button, true);
-  } else {
-    setActive(button, false);
-  }
-}
-
-void _CLEARLIST(const OpWords& w, int32_t proc) {
-  Ctl c;
-  if (!lookUp(proc, w.pp(1), c, true)) return;
-  ValueRecord* r = c.cur();
-  const bool had = r->list && SLIST_COUNT(r->list.get()) > 0;
-  r->list.reset(SLIST_NEW());
-  if (const WINDOW win = c.window()) WIN_LIST_CLEAR(win);
-  r->value = 0;
-  r->selCount = 0;
-  r->selIndex = 0;
-  if (had) _EXECUTEOPCODES(c.id, proc, 11);
-}
-
-void _DELETEALLSEL(const OpWords& w, int32_t proc) {
-  Ctl c;
-  if (!lookUp(proc, w.pp(1), c, true)) return;
-  if (const WINDOW win = c.window()) {
-    const std::vector<int32_t> lines = selectedLines(win);
-    const SLIST l = c.list();
-    const std::vector<SLIST_ELT> elements = elementsAt(l, lines);
-    {
-      Suspended hold(win);
-      for (size_t j = lines.size(); j-- > 0;) {
-        if (j < elements.size()) _DELETESLISTELT(l, elements[j]);
-        WIN_LIST_DELETE(win, lines[j]);
-      }
-    }
-    ValueRecord* r = c.cur();
-    r->value = int16_t(std::min<int32_t>(WIN_LIST_COUNT_ALL(win), INT16_MAX));
-    r->selCount = 0;
-    r->selIndex = 0;
-    if (r->value == 0) {
-      _EXECUTEOPCODES(c.id, proc, 11);
-      if (!c.alive()) return;
-    }
-  }
-  if (w.pp(3) == 0) return;
-  Ctl other;
-  if (!lookUp(proc, w.pp(3), other, true)) return;
-  const WINDOW ow = other.window();
-  if (ow == 0 || WIN_LIST_COUNT_ALL(ow) == 0) return;
-  WIN_LIST_SET_SEL(ow, 0, 1);
-  if (ValueRecord* r = other.cur()) r->selCount = int16_t(std::min<int32_t>(WIN_LIST_COUNT_SEL(ow), INT16_MAX));
-  _EXECUTEOPCODES(other.id, proc, 6);
-}
-
-void _SELECTLISTITEM(const OpWords& w, int32_t proc) {
-  Ctl c;
-  if (!lookUp(proc, w.pp(1), c, true) || !c.inUse()) return;
-  const WINDOW win = c.window();
-  if (win == 0 || WIN_LIST_COUNT_ALL(win) == 0) return;
-  const int32_t before = WIN_LIST_COUNT_SEL(win);
-  WIN_LIST_SET_SEL(win, w.p(3), 1);
-  const int32_t now = WIN_LIST_COUNT_SEL(win);
-  c.working()->selCount = int16_t(std::min<int32_t>(now, INT16_MAX));
-  if (now == 0) return;
-  _EXECUTEOPCODES(c.id, proc, before == 0 ? 6 : 7);
-}
-
-void _CLEARSELECT(const OpWords& w, int32_t proc) {
-  Ctl c;
-  if (!lookUp(proc, w.pp(1), c, true)) return;
-  if (!c.isList()) {
-    QUORMGR_36(3363, 0, 0, w.pp(1));
-    return;
-  }
-  if (c.inUse()) {
-    const WINDOW win = c.window();
-    const bool had = win != 0 ? WIN_LIST_COUNT_SEL(win) > 0 : c.working()->selCount > 0;
-    deselectAll(win);
-    c.working()->selCount = 0;
-    if (had) _EXECUTEOPCODES(c.id, proc, 8);
-  } else if (ValueRecord* k = c.kept()) {
-    k->selCount = 0;
-  }
-}
-
-// The appended items are copies with their own element data: both lists
-// stay owners of what they hold.
-void _CATLIST(const OpWords& w, int32_t proc) {
-  Ctl to, from;
-  if (!lookUp(proc, w.pp(1), to, true) || !lookUp(proc, w.pp(3), from, true)) return;
-  ValueRecord* r = to.cur();
-  const SLIST source = from.list();
-  if (source == 0 || SLIST_COUNT(source) == 0) return;
-  const SLIST copies = _COPYSLIST(source);
-  if (copies == 0) {
-    QUORMGR_31();
-    return;
-  }
-  if (!r->list) r->list.reset(SLIST_NEW());
-  const SLIST target = r->list.get();
-  bool appended = true;
-  for (SLIST_ELT e = SLIST_FIRST(copies); e != 0;) {
-    const SLIST_ELT next = SLIST_NEXT(copies, e);
-    SLIST_DATA data = 0;
-    const char* text = SLIST_GET(copies, e, &data);
-    if (appended && SLIST_ADD(target, 0, text, data) != 0) SLIST_REM(copies, e);
-    else appended = false;
-    e = next;
-  }
-  _DELETESLIST(copies, 1);  // what did not fit
-  if (!appended) QUORMGR_31();
-  const WINDOW win = to.window();
-  const bool wasEmpty = lineCount(win) == 0;
-  r->value = int16_t(std::min<int32_t>(SLIST_COUNT(target), INT16_MAX));
-  if (SLIST_COUNT(target) > 0 && wasEmpty) {
-    _EXECUTEOPCODES(to.id, proc, 10);
-    if (!to.alive()) return;
-  }
-  redraw(to);
-}
-
-void _SELTOEDIT(const OpWords& w, int32_t proc) {
-  Ctl edit, list;
-  if (!lookUp(proc, w.pp(1), edit, true) || !lookUp(proc, w.pp(3), list, true)) return;
-  const WINDOW lw = list.window();
-  if (lw == 0 || WIN_LIST_COUNT_ALL(lw) == 0) return;
-  if (WIN_LIST_COUNT_SEL(lw) > 1) {
-    QUORMGR_38(1120, 0, 0);
-    return;
-  }
-  const int32_t index = WIN_LIST_GET_SEL_INDEX(lw);
-  if (index < 0) return;
-  const int16_t mode = w.p(5);
-  const bool overridden = w.p(6) != 0;
-  std::string text;
-  if (mode == 3 && !overridden) {
-    const int32_t res = w.pp(9) + index;
-    char buf[4] = {};
-    if (GET_RES_STR(res, buf, int32_t(sizeof buf)) == nullptr) {
-      QUORMGR_36(1078, 0, 0, res);
-      return;
-    }
-    text = buf;
-  } else {
-    const SLIST l = list.list();
-    if (l == 0 || index >= SLIST_COUNT(l)) return;
-    const char* t = SLIST_GET(l, SLIST_ELT_AT(l, index), nullptr);
-    text = t != nullptr ? t : "";
-  }
-  if (edit.inUse() && _ISCTLABSENTFROMDIALOGS(proc, int16_t(edit.id)) != 0) {
-    edit.working()->text.assign(text);
-    return;
-  }
-  if (w.pp(7) != 0)
-    if (const size_t at = text.find('.'); at != std::string::npos) text[at] = _CDECIMAL;
-  const WINDOW ew = edit.window();
-  if (mode == 2 && !overridden) {
-    _REPLACE_EDIT_SELECT(_GETDIALOGWINDOW(proc, _GETCURRENTDIALOG(proc)), int16_t(edit.id), text.c_str(), proc, 0);
-  } else {
-    if (ew != 0) SET_TITLE(ew, text.c_str());
-    if (!((mode == 1 || mode == 3) && !overridden)) _SETFOCUSTOEDIT(act::idWords(edit.id), proc);
-  }
-  if (!edit.alive()) return;
-  ValueRecord* r = edit.cur();
-  if (edit.inUse() && ew != 0) {
-    std::vector<char> buf(size_t(std::max<int16_t>(r->text.capacity, 1)), 0);
-    GET_TITLE(ew, buf.data(), int32_t(buf.size()));
-    r->text.assign(buf.data());
-  } else {
-    r->text.assign(text);
-  }
-}
-
-void _CHECKSELECTIONNUMBER(const OpWords& w, int32_t proc) {
-  Ctl list;
-  if (!lookUp(proc, w.pp(1), list, true)) return;
-  std::vector<Ctl> controls;
-  for (int n : {5, 7, 9}) {
-    const int32_t id = w.pp(n);
-    if (id == 0 && n != 5) continue;
-    Ctl c;
-    if (!lookUp(proc, id, c, true)) return;
-    controls.push_back(c);
-  }
-  if (WIN_LIST_COUNT_SEL(list.window()) <= w.p(3)) return;
-  for (const Ctl& c : controls) setActive(c, false);
-}
-
-void _SCANLIST(const OpWords& w, int32_t proc) {
-  Ctl list;
-  if (!lookUp(proc, w.pp(1), list, true)) return;
-  std::vector<Ctl> controls;
-  for (int n : {5, 7, 9}) {
-    const int32_t id = w.pp(n);
-    if (id == 0 && n != 5) {
-      controls.push_back(Ctl{});
-      continue;
-    }
-    Ctl c;
-    if (!lookUp(proc, id, c, true)) return;
-    controls.push_back(c);
-  }
-  char search[10] = {};
-  if (GET_RES_STR(w.p(3), search, int32_t(sizeof search)) == nullptr) {
-    QUORMGR_36(1078, 0, 0, w.p(3));
-    return;
-  }
-  bool found = false;
-  if (const WINDOW win = list.window()) {
-    const SLIST all = WIN_LIST_GET_ALL(win);
-    for (SLIST_ELT e = all != 0 ? SLIST_FIRST(all) : 0; e != 0 && !found; e = SLIST_NEXT(all, e)) {
-      const char* t = SLIST_GET(all, e, nullptr);
-      found = t != nullptr && QUORMGR_124(t, search) != nullptr;
-    }
-    if (all != 0) SLIST_DISPOSE(all);
-  }
-  for (size_t j = 0; j < 2; ++j) {
-    const Ctl& c = controls[j];
-    if (c.vi < 0 || !c.alive()) continue;
-    setActive(c, !found);
-    c.vec().lengthWord = int16_t(found && j == 0 ? 1 : 0);
-  }
-  if (controls[2].vi >= 0 && controls[2].alive()) controls[2].vec().lengthWord = 0;
 }
 
 }  // extern "C"
