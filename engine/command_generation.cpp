@@ -19,12 +19,11 @@
 #include "quordlg/engine.h"
 #include "quordlg/syntax.h"
 
-// The special generators live in other parts of the library; a type whose
-// generator is not linked in yields nothing.
+// The special generators live in other parts of the library.  Those of the
+// procedure dialogs register themselves (_REGISTERSPECIALSYNTAX); the others
+// are linked by name, and a type whose generator is not linked in yields
+// nothing.
 #pragma weak _RECODELABELSSYNTAX
-#pragma weak _GENREPORTROWSFORMAT
-#pragma weak _GENREPORTROWSBREAKS
-#pragma weak _GENREPORTROWSSUMMARY
 #pragma weak _GENREPORTCOLSFORMAT
 #pragma weak _GENREPORTCOLSBREAKS
 #pragma weak _GENREPORTCOLSSUMMARY
@@ -36,6 +35,13 @@ int16_t _BABORT = 0;
 }
 
 namespace {
+
+// ---- special generators registered by the procedure dialogs ------------------------------
+// Filled by static initialisers of the registering files, before any
+// generation runs; never reset.  Zero-initialised, so its use from another
+// file's initialiser is safe.
+constexpr int16_t kSpecialTypes = 10;   // types 0 to 9
+SpecialSyntaxFn g_special[kSpecialTypes];
 
 // ---- state of the running generation ----------------------------------------------------
 
@@ -447,12 +453,16 @@ extern "C" int16_t _APPENDSYNTAX(const char* piece) {
     return 0;
 }
 
+extern "C" int16_t _REGISTERSPECIALSYNTAX(int16_t type, SpecialSyntaxFn generator) {
+    if (type < 1 || type >= kSpecialTypes) return 0;
+    g_special[type] = generator;
+    return 1;
+}
+
 extern "C" char* _SPECIALSYNTAX(int32_t proc, int16_t type) {
+    if (type >= 1 && type < kSpecialTypes && g_special[type] != nullptr) return g_special[type]();
     switch (type) {
         case 1: return _RECODELABELSSYNTAX ? _RECODELABELSSYNTAX() : nullptr;
-        case 2: return _GENREPORTROWSFORMAT ? _GENREPORTROWSFORMAT() : nullptr;
-        case 3: return _GENREPORTROWSBREAKS ? _GENREPORTROWSBREAKS() : nullptr;
-        case 4: return _GENREPORTROWSSUMMARY ? _GENREPORTROWSSUMMARY() : nullptr;
         case 5: return _GENREPORTCOLSFORMAT ? _GENREPORTCOLSFORMAT() : nullptr;
         case 6: return _GENREPORTCOLSBREAKS ? _GENREPORTCOLSBREAKS() : nullptr;
         case 7: return _GENREPORTCOLSSUMMARY ? _GENREPORTCOLSSUMMARY() : nullptr;
