@@ -83,6 +83,24 @@ class ReportTest : public DialogTest {
     return f;
   }
 
+  // Procedure 179's main dialog 279: the column list 120, the break list
+  // 160, the shared-break box 481 and the indentation edit 483.
+  static void addColumnsProc(cbfw::File& f) {
+    auto& d = f.proc(179).dialog(279);
+    d.push(1);
+    d.varList(120);
+    d.varList(160);
+    d.check(481);
+    d.edit(483, 16);
+  }
+  static ValueRecord& keptOf179(int32_t id) {
+    return _PROCEDUREVECTOR[179].kept->rec[size_t(_LGETCTLINDEXINPROCVEC(179, id))];
+  }
+  static const VarDescriptor* descriptor(const char* name) {
+    const int32_t i = QUORIPC_19(1, name);
+    return i > 0 ? QUORIPC_53(1, i) : nullptr;
+  }
+
   // The controls' kept values as the generators read them.
   static ProcRecord& rec178() { return _PROCEDUREVECTOR[P]; }
   static ValueRecord& keptOf(int32_t id, int copy = 0) {
