@@ -80,6 +80,16 @@ class ReportTest : public DialogTest {
     o.radioGroup({420, 421, 422});
     o.edit(423, 16);
     o.edit(424, 16);
+    auto& k = p.dialog(1445);
+    k.push(23);
+    for (int32_t id : {428, 432, 457}) k.staticText(id, 20);
+    k.edit(430, 120);
+    k.dropDown(435, 5010, 3);
+    k.radioGroup({436, 437, 438});
+    k.radioGroup({440, 441});
+    k.edit(455, 16);
+    k.edit(460, 16);
+    k.radioGroup({465, 466});
     return f;
   }
 
@@ -92,6 +102,11 @@ class ReportTest : public DialogTest {
     d.varList(160);
     d.check(481);
     d.edit(483, 16);
+    auto& s = f.proc(179).dialog(1470);
+    s.staticText(74, 20);
+    for (int32_t id = 250; id <= 261; ++id) s.radio(id).data16(0, int16_t(id - 250)).data16(2, int16_t(261 - id));
+    for (int32_t id : {270, 280, 285}) s.staticText(id, 20);
+    for (int32_t id : {275, 290, 291}) s.edit(id, 16);
   }
   static ValueRecord& keptOf179(int32_t id) {
     return _PROCEDUREVECTOR[179].kept->rec[size_t(_LGETCTLINDEXINPROCVEC(179, id))];
@@ -153,6 +168,13 @@ class ReportTest : public DialogTest {
     v.list = OwnedSList(l, true);
     v.value = int16_t(items.size());
     return out;
+  }
+
+  // The element data of item i of a list.
+  static VlElementHeader* elementAt(SLIST list, int32_t i) {
+    SLIST_DATA d = 0;
+    SLIST_GET(list, SLIST_ELT_AT(list, i), &d);
+    return reinterpret_cast<VlElementHeader*>(d);
   }
 
   // Puts a record into an element's attribute chain as a store would.
