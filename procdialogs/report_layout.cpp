@@ -426,10 +426,14 @@ int16_t _TITLESOVERLAP(int32_t proc, int16_t R, int16_t L, int32_t titleId, int3
   m = std::min<int32_t>(m, kMaxTitleLines);
   for (int32_t i = 0; i < m; ++i) {
     int32_t len[3] = {0, 0, 0};
+    bool empty = true;
     for (int k = 0; k < 3; ++k)
-      if (const ValueRecord* v = _CURRENTVALUERECORD(proc, parts[k].first + i)) len[k] = _TITLEPRINTLENGTH(v->text.s.c_str());
+      if (const ValueRecord* v = _CURRENTVALUERECORD(proc, parts[k].first + i)) {
+        len[k] = _TITLEPRINTLENGTH(v->text.s.c_str());
+        empty = empty && v->text.s.empty();
+      }
     const int32_t left = len[0], center = len[1], right = len[2];
-    if (i == m - 1 && left == 0 && center == 0 && right == 0) break;
+    if (i == m - 1 && empty) break;
     const bool overlap = (center > 0 && L + left - 1 >= (R - L + 2) / 2 - center / 2) ||
                          (center > 0 && (center - L + R + 2) / 2 >= R - right + 1) ||
                          (L + left - 1 >= R - right + 1);
