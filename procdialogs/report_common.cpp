@@ -55,8 +55,7 @@ std::string format(std::string_view fmt, std::initializer_list<FormatArg> args) 
 
 std::string variableName(const VlElementHeader* element) {
   if (element == nullptr || element->index < 0 || size_t(element->index) >= _DLGDICT.entries.size()) return {};
-  const DlgDictEntry& e = _DLGDICT.entries[size_t(element->index)];
-  return std::string(e.name, strnlen(e.name, sizeof e.name));
+  return _DLGDICT.entries[size_t(element->index)].name;
 }
 
 const VarDescriptor* descriptorByName(std::string_view name) {

@@ -142,7 +142,7 @@ class ReportTest : public DialogTest {
     if (label != nullptr || !valueLabels.empty()) plat::testing::addVariable(d, label ? label : "", valueLabels);
     else plat::testing::addVariable(d);
     DlgDictEntry e;
-    std::snprintf(e.name, sizeof e.name, "%s", name.c_str());
+    e.name = name;
     e.type = numeric ? 1 : 2;
     _DLGDICT.entries.push_back(e);
     return int32_t(_DLGDICT.entries.size() - 1);
@@ -150,7 +150,7 @@ class ReportTest : public DialogTest {
   // A dictionary entry the engine does not know.
   static int32_t unknownVariable(const std::string& name) {
     DlgDictEntry e;
-    std::snprintf(e.name, sizeof e.name, "%s", name.c_str());
+    e.name = name;
     e.type = 1;
     _DLGDICT.entries.push_back(e);
     return int32_t(_DLGDICT.entries.size() - 1);
