@@ -1,6 +1,7 @@
 // Command generation through definitions made with the writer and loaded by
 // the loader: layout of commands and subcommands, layer groups, the size
 // limit, table bounds, the EXECUTE rules, paste and procedure 180's block.
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -469,9 +470,12 @@ TEST_F(GenTest, TemplateProcedureSendsItsBlockInstead) {
     EXPECT_EQ(r.ordinal, 52);
     EXPECT_EQ(r.request, 44);
     const std::string sent = c.path.substr(0, 260);
-    std::vector<uint8_t> block = {uint8_t(c.checked), 0};
-    block.insert(block.end(), sent.begin(), sent.end());
-    block.push_back(0);
+    // The flag word, the path and its ending zero.  (Built at its full size
+    // at once: g++ 12 at -O2 and above reports false -Warray-bounds and
+    // -Wstringop-overread inside vector::insert onto a two-element start.)
+    std::vector<uint8_t> block(2 + sent.size() + 1, 0);
+    block[0] = uint8_t(c.checked);
+    std::copy(sent.begin(), sent.end(), block.begin() + 2);
     EXPECT_EQ(r.block, block);
   }
 }
