@@ -100,3 +100,8 @@ void* XVT_RMALLOC(size_t size) {
 }
 
 void XVT_FREE(void* block) { release(block, 100, "XVT_FREE"); }
+
+bool plat::detail::slistAllocationFails() {
+  World& world = w();
+  return failNow(world.failSlistAt, world.slistCount);
+}

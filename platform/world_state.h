@@ -157,8 +157,8 @@ struct DeviceContext {
 // ---- run-time modules -----------------------------------------------------------------------
 struct Module {
   std::string fileName;          // upper-case base name, e.g. "QUORADV.DLL"
-  std::map<std::string, void*> entries;
-  int32_t loadError = 0;
+  std::map<std::string, ModuleEntry> entries;
+  int32_t loadError = -1;        // 0 to 31: LoadLibrary fails with it
 };
 
 struct PostedItem {
@@ -257,6 +257,7 @@ struct World {
   int failAllocAt = 0, allocCount = 0;
   int failRMallocAt = 0, rmallocCount = 0;
   int failHeapAt = 0, heapCount = 0;
+  int failSlistAt = 0, slistCount = 0;  // string-list allocations (new list, new element)
 
   // resources
   std::map<int32_t, std::string> strings;
@@ -355,5 +356,7 @@ void clearLines(Window& x);
 void selectLine(Window& x, int32_t index, bool select);  // index -1: every line
 int32_t firstSelected(Window& x);
 CtlClass classOf(const std::string& cls, uint32_t style);
+// True when this string-list allocation is the one a test asked to fail.
+bool slistAllocationFails();
 
 }  // namespace plat::detail

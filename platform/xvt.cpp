@@ -337,6 +337,7 @@ SLIST_ELT link(SLIST list, Slist& l, SLIST_ELT after, const char* text, SLIST_DA
 }  // namespace
 
 SLIST SLIST_NEW() {
+  if (slistAllocationFails()) return 0;
   World& world = w();
   SLIST id = world.nextSlist++;
   world.slists[id];
@@ -347,6 +348,7 @@ SLIST_ELT SLIST_ADD(SLIST list, SLIST_ELT after, const char* text, SLIST_DATA da
   Slist* l = slist(list);
   if (!l) return 0;
   if (after && !node(list, after)) return 0;
+  if (slistAllocationFails()) return 0;
   return link(list, *l, after ? after : l->tail, text, data);
 }
 
@@ -354,6 +356,7 @@ SLIST_ELT SLIST_ADD_SORTED(SLIST list, const char* text, SLIST_DATA data) {
   World& world = w();
   Slist* l = slist(list);
   if (!l) return 0;
+  if (slistAllocationFails()) return 0;
   std::string t = text ? text : "";
   if (!l->sortIndexed) {
     // From the first sorted add on, the list keeps an ordered index of its
@@ -633,8 +636,9 @@ SLIST LIST_RES_STR(int32_t first, int32_t last) {
   World& world = w();
   SLIST list = SLIST_NEW();
   if (first > last) return list;
+  // item data 0: a list's element data is 0 or an element record, never a number
   for (auto it = world.strings.lower_bound(first); it != world.strings.end() && it->first <= last; ++it)
-    SLIST_ADD(list, 0, it->second.c_str(), SLIST_DATA(it->first));
+    SLIST_ADD(list, 0, it->second.c_str(), 0);
   return list;
 }
 

@@ -222,6 +222,33 @@ void clearVariables() {
   world.valueLabels.clear();
 }
 
+namespace {
+void reindexVariables() {
+  World& world = w();
+  world.varIndex.clear();
+  for (size_t i = 0; i < world.vars.size(); ++i)
+    world.varIndex.emplace(plat::detail::upper(world.vars[i].name), int32_t(i + 1));
+}
+}  // namespace
+
+bool changeVariable(int32_t index, const VarDescriptor& d) {
+  World& world = w();
+  if (index < 1 || size_t(index) > world.vars.size()) return false;
+  VarDescriptor& kept = world.vars[size_t(index) - 1];
+  kept = d;
+  kept.name[sizeof kept.name - 1] = '\0';
+  reindexVariables();
+  return true;
+}
+
+bool deleteVariables(int32_t first, int32_t last) {
+  World& world = w();
+  if (first < 1 || first > last || size_t(last) > world.vars.size()) return false;
+  world.vars.erase(world.vars.begin() + (first - 1), world.vars.begin() + last);
+  reindexVariables();
+  return true;
+}
+
 int liveDescriptorCopies() { return int(w().descriptorCopies.size()); }
 const std::vector<std::array<int32_t, 5>>& setsNotified() { return w().setsNotified; }
 const std::vector<std::string>& pasted() { return w().pasted; }
@@ -260,6 +287,11 @@ void failRMalloc(int nth) {
   World& world = w();
   world.rmallocCount = 0;
   world.failRMallocAt = nth;
+}
+void failSlist(int nth) {
+  World& world = w();
+  world.slistCount = 0;
+  world.failSlistAt = nth;
 }
 void failHeapCreation(int nth) {
   World& world = w();
@@ -737,7 +769,7 @@ void textMetrics(int32_t charWidth, int32_t charHeight) {
 void sysColor(int32_t index, COLORREF color) { w().sysColors[index] = color; }
 
 // ---- modules -----------------------------------------------------------------------------------------------------------
-void addModule(const std::string& fileName, const std::map<std::string, void*>& entries) {
+void addModule(const std::string& fileName, const std::map<std::string, ModuleEntry>& entries) {
   World& world = w();
   std::string base = plat::detail::upper(fs::path(fileName).filename().string());
   world.modules[base].fileName = base;

@@ -250,6 +250,29 @@ TEST_F(ControlStateTest, EnableAndDisableFollowBracketsAndGuards) {
   EXPECT_EQ(alertArgs(1068), (std::vector<int32_t>{399, 398}));
 }
 
+// Chained drop-downs: each drop-down is the first member of the one before,
+// so each control is reached along many paths.  A call handles each control
+// once: every one changes, and a member past the last control is reported
+// once, not once per path.
+TEST_F(ControlStateTest, ChainedDropDownsHandleEachControlOnce) {
+  cbfw::File f;
+  auto& d = f.proc(P).dialog(194);
+  d.push(10);
+  constexpr int32_t kFirst = 400, kChain = 24;
+  for (int32_t k = 0; k < kChain; ++k) d.dropDown(kFirst + k, 1000, 2);  // members id + 1, id + 2
+  const int32_t lastMissing = kFirst + kChain + 1;  // kFirst + kChain is missing as well
+  for (const bool open : {true, false}) {
+    SCOPED_TRACE(open ? "open" : "closed");
+    fresh(open, f);
+    _DISABLECTL(ids({kFirst}), P);
+    for (int32_t k = 0; k < kChain; ++k) EXPECT_EQ(cur(kFirst + k).enabled, 0) << k;
+    EXPECT_EQ(alertArgs(1068), (std::vector<int32_t>{lastMissing - 1, lastMissing}));
+    _ENABLECTL(ids({kFirst}), P);
+    for (int32_t k = 0; k < kChain; ++k) EXPECT_EQ(cur(kFirst + k).enabled, 1) << k;
+    EXPECT_EQ(alertArgs(1068), (std::vector<int32_t>{lastMissing - 1, lastMissing, lastMissing - 1, lastMissing}));
+  }
+}
+
 TEST_F(ControlStateTest, CopyControlDataCopiesByKind) {
   struct Case {
     const char* name;
@@ -512,14 +535,17 @@ TEST_F(ControlStateTest, IdsPastTheInt32RangeNameNoControl) {
     const char* name;
     std::function<void()> act;
     int16_t lowestEnabled;  // the wrapped-around control's enabled byte before
+    std::vector<int64_t> alerted;
   };
+  const int64_t past = int64_t(kHighest) + 1;
+  const std::vector<int64_t> once = {past}, members = {past + 2, past + 1, past};
   const Case cases[] = {
-      {"enable closing the bracket of -INT32_MIN", [] { _ENABLECTL(ids({kLowest}), P); }, 0},
-      {"disable opening the bracket of -INT32_MIN", [] { _DISABLECTL(ids({kLowest}), P); }, 1},
-      {"focus kept as the negated id", [] { _SETFOCUSTOEDIT(ids({kLowest}), P); }, 1},
-      {"enable the members past INT32_MAX", [] { _ENABLECTL(ids({kHighest}), P); }, 0},
-      {"disable the members past INT32_MAX", [] { _DISABLECTL(ids({kHighest}), P); }, 1},
-      {"the member of an item past INT32_MAX", [] { _SELECTDROPDOWNITEM(ids({kHighest, 0, 194}), P); }, 1},
+      {"enable closing the bracket of -INT32_MIN", [] { _ENABLECTL(ids({kLowest}), P); }, 0, once},
+      {"disable opening the bracket of -INT32_MIN", [] { _DISABLECTL(ids({kLowest}), P); }, 1, once},
+      {"focus kept as the negated id", [] { _SETFOCUSTOEDIT(ids({kLowest}), P); }, 1, once},
+      {"enable the members past INT32_MAX", [] { _ENABLECTL(ids({kHighest}), P); }, 0, members},
+      {"disable the members past INT32_MAX", [] { _DISABLECTL(ids({kHighest}), P); }, 1, members},
+      {"the member of an item past INT32_MAX", [] { _SELECTDROPDOWNITEM(ids({kHighest, 0, 194}), P); }, 1, once},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -528,9 +554,12 @@ TEST_F(ControlStateTest, IdsPastTheInt32RangeNameNoControl) {
     lowest.enabled = c.lowestEnabled;
     const int16_t value = lowest.value;
     c.act();
-    ASSERT_EQ(plat::testing::alerts().size(), 1u);
-    EXPECT_EQ(plat::testing::alerts()[0].number, 1068);
-    EXPECT_EQ(plat::testing::alerts()[0].args, PlatArgs{int64_t(kHighest) + 1});
+    std::vector<int64_t> alerted;
+    for (const auto& m : plat::testing::alerts()) {
+      EXPECT_EQ(m.number, 1068);
+      alerted.push_back(m.args.empty() ? 0 : std::get<int64_t>(m.args[0]));
+    }
+    EXPECT_EQ(alerted, c.alerted);
     EXPECT_EQ(_PROCEDUREVECTOR[P].stop, 1);
     EXPECT_EQ(lowest.enabled, c.lowestEnabled);
     EXPECT_EQ(lowest.bracket, 0);

@@ -233,7 +233,12 @@ TEST_F(PlatNative, SystemMenusArePerWindow) {
 }
 
 TEST_F(PlatNative, ModulesLoadFromTheRegistry) {
-  pt::addModule("QUORADV.DLL", {{"GenFactAnova", reinterpret_cast<void*>(&entry)}});
+  ModuleEntry generic;
+  generic.noArgs = [] {
+    entry();
+    return int16_t(0);
+  };
+  pt::addModule("QUORADV.DLL", {{"GenFactAnova", generic}});
   pt::moduleLoadError("QUORTABL.DLL", 11);
   OFSTRUCT of;
   EXPECT_GE(OpenFile("C:\\QUORADV.DLL", &of, OF_EXIST), 3);
@@ -242,9 +247,11 @@ TEST_F(PlatNative, ModulesLoadFromTheRegistry) {
   EXPECT_EQ(LoadLibrary("C:\\QUORTABL.DLL"), 11);
   HMODULE h = LoadLibrary("c:\\quoradv.dll");
   ASSERT_GE(h, 32);
-  auto fn = reinterpret_cast<void (*)()>(GetProcAddress(h, "GenFactAnova"));
+  const ModuleEntry* fn = GetProcAddress(h, "GenFactAnova");
   ASSERT_NE(fn, nullptr);
-  fn();
+  ASSERT_TRUE(fn->noArgs);
+  EXPECT_FALSE(fn->dialog || fn->callback || fn->syntax);
+  fn->noArgs();
   EXPECT_EQ(entryCalls, 1);
   EXPECT_EQ(GetProcAddress(h, "Missing"), nullptr);
   FreeLibrary(h);
