@@ -268,16 +268,20 @@ void trnbHook4(std::function<std::optional<std::string>(int16_t)> fn) { w().trnb
 // ---- heaps ----------------------------------------------------------------------------------------------
 int liveBlocks(const std::string& heapName) {
   int n = 0;
-  for (auto& [h, heap] : w().heaps)
-    if (heap.name == heapName) n += int(heap.blocks.size());
+  for (const auto& heap : w().heaps)
+    if (heap && heap->name == heapName) n += int(heap->blocks.size());
   return n;
 }
 bool heapExists(const std::string& heapName) {
-  for (auto& [h, heap] : w().heaps)
-    if (heap.name == heapName) return true;
+  for (const auto& heap : w().heaps)
+    if (heap && heap->name == heapName) return true;
   return false;
 }
-int liveHeaps() { return int(w().heaps.size()); }
+int liveHeaps() {
+  int n = 0;
+  for (const auto& heap : w().heaps) n += heap ? 1 : 0;
+  return n;
+}
 void failAllocation(int nth) {
   World& world = w();
   world.allocCount = 0;
@@ -298,12 +302,7 @@ void failHeapCreation(int nth) {
   world.heapCount = 0;
   world.failHeapAt = nth;
 }
-int livePlainBlocks() {
-  int n = 0;
-  for (auto& [p, b] : w().blocks)
-    if (b.heap == 0) ++n;
-  return n;
-}
+int livePlainBlocks() { return int(w().store.plainLive); }
 
 // ---- resources ---------------------------------------------------------------------------------------------
 void resourceString(int32_t number, const std::string& text) { w().strings[number] = text; }
@@ -600,7 +599,7 @@ void pump() {
 
 void pushModalStep(std::function<void()> step) { w().modalSteps.push_back(std::move(step)); }
 int xvtNotes() { return w().xvtNotes; }
-int liveSlists() { return int(w().slists.size()); }
+int liveSlists() { return w().liveSlists; }
 
 void listCapacity(WINDOW win, int32_t lines) {
   if (Window* x = live(win)) x->capacity = lines;
