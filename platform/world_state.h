@@ -284,6 +284,7 @@ struct World {
   std::unordered_set<VarDescriptor*> descriptorCopies;
   std::vector<std::array<int32_t, 5>> setsNotified;
   std::vector<std::string> pasted, forward;
+  std::vector<int16_t> forwardArguments;          // the argument of each call behind forward
 
   // data editor and charts
   int32_t nextDeHandle = 1;

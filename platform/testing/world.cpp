@@ -253,6 +253,7 @@ int liveDescriptorCopies() { return int(w().descriptorCopies.size()); }
 const std::vector<std::array<int32_t, 5>>& setsNotified() { return w().setsNotified; }
 const std::vector<std::string>& pasted() { return w().pasted; }
 const std::vector<std::string>& forward() { return w().forward; }
+const std::vector<int16_t>& forwardArguments() { return w().forwardArguments; }
 int liveValueLabelBlocks() { return int(w().labelBlocks.size()); }
 int openDataEditorHandles() { return int(w().deHandles.size()); }
 void yearValue(double year, bool ok) {

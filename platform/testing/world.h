@@ -86,6 +86,8 @@ bool deleteVariables(int32_t first, int32_t last);
 int liveDescriptorCopies();                         // QUORIPC 17 copies not yet released
 const std::vector<std::string>& pasted();           // QUOREDIT 10
 const std::vector<std::string>& forward();          // "output", "syntax", "dataeditor", "chart"
+// the argument each of those calls passed (QUOREDIT 28: 1 output, 0 syntax)
+const std::vector<int16_t>& forwardArguments();
 
 // ---- heap module and memory ---------------------------------------------------------
 int liveBlocks(const std::string& heapName);        // blocks alive in that heap (0 when none)
