@@ -408,7 +408,7 @@ SLIST_ELT SLIST_ADD_FIRST(SLIST list, const char* text, SLIST_DATA data) {
   Slist* l = slist(list);
   if (!l) return 0;
   if (slistAllocationFails()) return 0;
-  return link(list, *l, 0, text, data);
+  return link(*l, -1, text, data);
 }
 
 SLIST_ELT SLIST_ADD_SORTED(SLIST list, const char* text, SLIST_DATA data) {
