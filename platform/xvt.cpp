@@ -121,8 +121,11 @@ WINDOW CREATE_RES_DIALOG(int16_t type, int32_t resourceId, long, EVENT_HANDLER h
   if (t != world.templates.end()) {
     controls = t->second.first;
     title = t->second.second;
-  } else if (world.templateProvider) {
-    if (auto provided = world.templateProvider(resourceId)) controls = std::move(*provided);
+  } else if (std::optional<std::vector<ControlTemplate>> provided;
+             world.templateProvider && (provided = world.templateProvider(resourceId))) {
+    controls = std::move(*provided);
+  } else {
+    return 0;  // no such dialog resource: nothing is made
   }
 
   HWND d = world.newWindow("dialog", 0);
@@ -430,6 +433,13 @@ SLIST_ELT SLIST_ADD(SLIST list, SLIST_ELT after, const char* text, SLIST_DATA da
   }
   if (slistAllocationFails()) return 0;
   return link(*l, place, text, data);
+}
+
+SLIST_ELT SLIST_ADD_FIRST(SLIST list, const char* text, SLIST_DATA data) {
+  Slist* l = slist(list);
+  if (!l) return 0;
+  if (slistAllocationFails()) return 0;
+  return link(*l, -1, text, data);
 }
 
 SLIST_ELT SLIST_ADD_SORTED(SLIST list, const char* text, SLIST_DATA data) {
