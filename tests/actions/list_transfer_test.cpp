@@ -580,3 +580,16 @@ TEST_F(ListTransferTest, ScanListSetsControlsByWhatTheLinesHold) {
   EXPECT_EQ(cur(BUTTON).enabled, 1);
   EXPECT_EQ(_PROCEDUREVECTOR[P].image->vectors[size_t(vi(BUTTON))].lengthWord, 0);
 }
+
+TEST_F(ListTransferTest, AHeaderTheHeapRefusesEndsTheMoveWithNothingLost) {
+  select(SOURCE, {0, 1, 2});
+  pt::failAllocation(2);  // the second item's new header
+  move(SOURCE, TARGET);
+  EXPECT_NE(std::find(pt::transcript().begin(), pt::transcript().end(), "outofmemory"), pt::transcript().end());
+  EXPECT_EQ(names(TARGET), std::vector<std::string>{"age"});
+  EXPECT_EQ(names(SOURCE), (std::vector<std::string>{"educ", "city", "region", "income", "name"}));
+  // what stayed can still go
+  select(SOURCE, {0, 1});
+  move(SOURCE, TARGET);
+  EXPECT_EQ(names(TARGET), (std::vector<std::string>{"age", "educ", "city"}));
+}
