@@ -297,3 +297,38 @@ TEST_F(SpecsTest, BreakOptionsAndTotalColumnsOfTheColumnsDialog) {
   _FILLCOLSSUBDLG(179, 120, 1510);
   EXPECT_EQ(kept(585).value, 1) << "the stored function is selected";
 }
+
+TEST_F(SpecsTest, EveryFailedAllocationOfAStoreLosesNothing) {
+  const WINDOW dlg = openRows();
+  W::selectLines(dlg, 130, {0});
+  kept(250).text.s = "Old";
+  ASSERT_NE(_STOREROWSSPECS(P, 130, 1430), nullptr);
+  kept(250).text.s = "New";
+  const int blocks = W::liveBlocks("DlgMisc");
+  for (int n = 1; n <= 4; ++n) {
+    SCOPED_TRACE(n);
+    W::failAllocation(n);
+    void* r = _STOREROWSSPECS(P, 130, 1430);
+    EXPECT_EQ(nodes(cols_[0], 1), 1);
+    ASSERT_NE(_COLUMNFORMATOF(cols_[0]), nullptr);
+    EXPECT_EQ(*_COLUMNFORMATOF(cols_[0])->title, r == nullptr ? "Old" : "New");
+    EXPECT_EQ(W::liveBlocks("DlgMisc"), blocks);
+    if (r != nullptr) break;
+  }
+  // An item without a chain: the record, then the node can fail.
+  W::selectLines(dlg, 130, {1});
+  const int before = W::liveBlocks("DlgMisc");
+  for (int n = 1; n <= 3; ++n) {
+    SCOPED_TRACE(n);
+    W::failAllocation(n);
+    void* r = _STOREROWSSPECS(P, 130, 1430);
+    if (r == nullptr) {
+      EXPECT_EQ(cols_[1]->head, nullptr);
+      EXPECT_EQ(W::liveBlocks("DlgMisc"), before);
+      continue;
+    }
+    EXPECT_EQ(n, 3);
+    EXPECT_EQ(_COLUMNFORMATOF(cols_[1]), r);
+  }
+  W::failAllocation(0);
+}
