@@ -7,6 +7,7 @@
 #include "quordlg/control_state.h"
 #include "quordlg/engine.h"
 #include "quordlg/events.h"
+#include "quordlg/procdialogs.h"
 
 namespace {
 
@@ -164,7 +165,7 @@ const ActionTable kTable = {{
     {150, nullptr, "_RECODELENGTHWARNING", "warning on string widths of inputs, old and new values"},
     {151, nullptr, "_CHANGEEDITFILENAMEIFWILD", "wildcard file name in an edit replaced by a default name"},
     {152, nullptr, "_CHECKNUMTABLESREQ", "p1p2 list A; p3p4 layered list B; p5 limit"},
-    {153, nullptr, "_FILLFONTLBOX", "p1p2 list; p3p4 font-kind control"},
+    {153, _FILLFONTLBOX, "_FILLFONTLBOX", "p1p2 list; p3p4 font-kind control"},
     {154, _TRIGGERCTLBRACKET, "_TRIGGERCTLBRACKET", "none used"},
     {155, nullptr, "_RECODETYPEMISMATCHWARNING", "outputs whose existing type mismatches the strings check box refused"},
     {156, _DISABLEINSHUTDOWN, "_DISABLEINSHUTDOWN", "p1p2 control"},
