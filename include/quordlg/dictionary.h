@@ -75,6 +75,17 @@ void _SETDLGDICTENTRY(int32_t entry, const char* name, int32_t position, int32_t
 // Appends string resources first..first+count-1 as pseudo entries of that type.
 void _ADDSTRTABDICTENTRIES(int32_t first, int16_t count, int16_t type);
 
+// ---- variable lists ---------------------------------------------------------------------------
+struct OpWords;
+struct VlElementHeader;
+void _FILLFROMDICT(const OpWords& words, int32_t proc);    // action 1
+void _FILLFROMSTRTAB(const OpWords& words, int32_t proc);  // action 99
+// Inserts an element at its display place (before the first element whose
+// entry's position is not smaller; an element of equal position is
+// replaced); the index at which it went, or -1 when its entry is deleted or
+// the list refuses it (nothing inserted).
+int32_t _INSERTVLNODEINORDER(SLIST list, const char* text, VlElementHeader* header);
+
 // The variable sets' hooks of an addition (the variable-sets family provides
 // them; until it is linked every variable is shown).
 void _ADDNEWVARTOSETS(const char* name);
