@@ -198,17 +198,9 @@ int16_t _MOVESLISTELEMENT(SLIST list, int16_t from, int16_t to) {
     SLIST_REM(list, moved);
     return 0;
   }
-  // To the head: the element goes in after the first one, and the first one
-  // then after it, whatever the texts.
-  const SLIST_ELT head = SLIST_FIRST(list);
-  const SLIST_ELT copy = SLIST_ADD(list, head, text.c_str(), data);
-  if (copy == 0) return 1;
+  // to the head directly, whatever the texts sort like
+  if (SLIST_ADD_FIRST(list, text.c_str(), data) == 0) return 1;
   SLIST_REM(list, moved);
-  SLIST_DATA headData = 0;
-  const char* headRaw = SLIST_GET(list, head, &headData);
-  const std::string headText = headRaw != nullptr ? headRaw : "";
-  if (SLIST_ADD(list, copy, headText.c_str(), headData) == 0) return 1;  // both kept, one place off
-  SLIST_REM(list, head);
   return 0;
 }
 
