@@ -20,6 +20,7 @@
 #include "platform/quormgr.h"
 #include "platform/quorxvtw.h"
 #include "platform/win16.h"
+#include "quordlg/actions.h"
 #include "quordlg/control_state.h"
 #include "quordlg/control_support.h"
 #include "quordlg/dictionary.h"
@@ -40,6 +41,7 @@ int16_t g_defaultsArmed = 0;
 int16_t g_currencyNamesLoaded = 0;
 void resetPreferences() { g_defaultsArmed = g_currencyNamesLoaded = 0; }
 const bool kResetRegistered = (registerLibraryReset(&resetPreferences), true);
+const bool kCallbackRegistered = (_REGISTERCUSTOMCALLBACK(169, &_CBPREFERENCES), true);
 
 // ---- controls -------------------------------------------------------------------------
 int32_t indexOf(int32_t p, int32_t id) { return _LGETCTLINDEXINPROCVEC(p, id); }

@@ -6,6 +6,7 @@
 
 #include "../engine/dialog_fixture.h"
 #include "platform/quormgr.h"
+#include "quordlg/actions.h"
 #include "quordlg/control_state.h"
 #include "quordlg/dictionary.h"
 #include "quordlg/procdialogs.h"
@@ -366,7 +367,8 @@ TEST_F(PreferencesTest, DefaultsNeedArmingAndComeFromTheOtherSections) {
   code(0);  // disarms
   code(9002);
   EXPECT_EQ(number(161), 1);
-  code(8);
+  // the ops reach the callback through the custom-callback action
+  _CUSTOMCALLBACK(OpWords::fromParams({0, 8, 0, 0, 0}), P);
   code(9002);
   EXPECT_EQ(number(160), 1);
   EXPECT_EQ(keptText(600), "D,E,F,G");
