@@ -1,6 +1,7 @@
 // The file layer: host paths ("C:\DIR\FILE.EXT") map case-insensitively onto
 // the world's sandbox directory, which stands in for drive C:; a plain host
-// path ("/tmp/x/FILE") is used as it stands.  Also WIN.INI profile strings and
+// path ("/tmp/x/FILE") is used as it stands.  A relative DOS path is taken
+// from its drive's current directory (dosfs.cpp).  Also WIN.INI profile strings and
 // the tick clock.
 #include "platform/world_state.h"
 #include "platform/win16.h"
@@ -34,7 +35,8 @@ std::string mapPath(const std::string& path) {
   if (path.empty()) return path;
   if (path[0] == '/') return path;
   World& world = w();
-  std::string rest = path;
+  // A relative DOS path lies in its drive's current directory.
+  std::string rest = dosResolve(path);
   std::string root = world.sandbox;
   if (rest.size() >= 2 && rest[1] == ':' && std::isalpha(static_cast<unsigned char>(rest[0]))) {
     char drive = char(std::toupper(static_cast<unsigned char>(rest[0])));
