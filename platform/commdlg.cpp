@@ -106,7 +106,7 @@ void pressOk(HWND dlg) {
   }
   const size_t slash = full.rfind('\\');
   if (full.find('.', slash) == std::string::npos && r->ofn->lpstrDefExt && *r->ofn->lpstrDefExt)
-    full += "." + std::string(r->ofn->lpstrDefExt).substr(0, 3);
+    full += upper("." + std::string(r->ofn->lpstrDefExt).substr(0, 3));
   const bool there = exists(full, &attr);
   uint16_t dirAttr = 0;
   const std::string parent = full.substr(0, slash == 2 ? 3 : slash);
