@@ -5,7 +5,10 @@
 // Raising an event runs other op lists before the action goes on, and those
 // may change or even unload the procedure: after every raise the records are
 // looked up again by index, and the action ends when the image went away.
+#include <climits>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "platform/quormgr.h"
 #include "platform/quorxvtw.h"
@@ -100,6 +103,79 @@ void setCheck(const OpWords& w, int32_t p, int16_t on) {
     if (const WINDOW win = _GETCTLWINDOW(p, id)) WIN_CHECK_BOX(win, on);
   c.cur()->value = on;
   _EXECUTEOPCODES(id, p, on ? 4 : 5);
+}
+
+// The members of a drop-down (ids id + 1 to id + member count) and, through
+// member drop-downs, theirs: each id once per call, in the order a
+// depth-first walk first meets them, so that chained drop-downs cost their
+// number of controls and not a power of it.
+class MemberWalk {
+ public:
+  explicit MemberWalk(int32_t top) { seen_.insert(top); }
+  void membersOf(const Ctl& c, int32_t id) {
+    if (!c.alive() || c.vec().kind != Kind::DropDown) return;
+    for (int64_t j = c.vec().dropCount(); j >= 1; --j) {
+      const int64_t m = int64_t(id) + j;
+      if (m <= INT32_MAX) pending_.push_back(int32_t(m));  // past the largest id: no control
+    }
+  }
+  bool next(int32_t& id) {
+    while (!pending_.empty()) {
+      id = pending_.back();
+      pending_.pop_back();
+      if (seen_.insert(id).second) return true;
+    }
+    return false;
+  }
+ private:
+  std::vector<int32_t> pending_;
+  std::unordered_set<int32_t> seen_;
+};
+
+// The enable step of one control: inside a bracket it records that an
+// enable was asked for, otherwise it enables the control.
+void enableAsked(const Ctl& c, int32_t id) {
+  ValueRecord* v = c.cur();
+  if (v == nullptr) return;
+  if (v->bracket & 2) {
+    v->bracket = 3;
+  } else if (v->enabled == 0) {
+    enableWindowOf(c, id, 1);
+    v->enabled = 1;
+  }
+}
+
+// The disable steps of one control, its members aside: false when it names
+// no control or the image went away.
+bool disableOne(const OpWords& w, int32_t p, int32_t id, bool opens, Ctl& c) {
+  // the focus leaves the control first (a bracket's negative id has no window)
+  if (!opens)
+    if (const WINDOW win = _GETCTLWINDOW(p, id)) _FOCUSNEXTCONTROL(win);
+  if (!lookUp(p, id, c, true)) return false;
+  if (opens) {
+    c.cur()->bracket = 2;
+    return true;
+  }
+  if (w.pp(3) != 0) {
+    // every layer copy whose working copy is in use
+    ProcImage& img = *_PROCEDUREVECTOR[p].image;
+    ProcRecord& rec = _PROCEDUREVECTOR[p];
+    size_t first = 0, last = 0;
+    layerRun(img, c.vi, first, last);
+    for (size_t j = first; j < last; ++j) {
+      if (img.vectors[j].workingInUse == 0 || !rec.working || j >= rec.working->rec.size()) continue;
+      ValueRecord& r = rec.working->rec[j];
+      if (r.enabled == 0) continue;
+      if (const WINDOW win = _GETCTLWINDOW(p, id)) ENABLE_WINDOW(win, 0);
+      r.enabled = 0;
+    }
+  }
+  ValueRecord* v = c.cur();
+  if (v != nullptr && v->enabled != 0) {
+    enableWindowOf(c, id, 0);
+    v->enabled = 0;
+  }
+  return c.alive();
 }
 
 }  // namespace
@@ -198,18 +274,18 @@ void _ENABLECTL(const OpWords& w, int32_t p) {
   // The closing call decides from what the calls inside the bracket asked
   // for; it records no request of its own.
   if (pass == 1 && !closes) {
-    ValueRecord* v = c.cur();
-    if (v->bracket & 2) {
-      v->bracket = 3;
-    } else if (v->enabled == 0) {
-      enableWindowOf(c, id, 1);
-      v->enabled = 1;
-    }
+    enableAsked(c, id);
     if (c.vec().kind == Kind::DropDown) {
-      const int16_t members = c.vec().dropCount();
-      for (int32_t j = 1; j <= members; ++j) {
-        _ENABLECTL(idWords(id + j), p);
+      // the members, without guards: each follows its own bracket byte
+      MemberWalk walk(id);
+      walk.membersOf(c, id);
+      int32_t m = 0;
+      while (walk.next(m)) {
         if (!c.alive()) return;
+        Ctl mc;
+        if (!lookUp(p, m, mc, true)) continue;
+        enableAsked(mc, m);
+        walk.membersOf(mc, m);
       }
     }
   }
@@ -229,49 +305,20 @@ void _ENABLECTL(const OpWords& w, int32_t p) {
 
 void _DISABLECTL(const OpWords& w, int32_t p) {
   int32_t id = w.pp(1);
-  // the focus leaves the control first (a bracket's negative id has no window)
-  if (id > 0)
-    if (const WINDOW win = _GETCTLWINDOW(p, id)) _FOCUSNEXTCONTROL(win);
   const bool opens = id < 0;
   if (opens) id = -id;
   Ctl c;
-  if (!lookUp(p, id, c, true)) return;
-
-  if (opens) {
-    c.cur()->bracket = 2;
-  } else {
-    if (w.pp(3) != 0) {
-      // every layer copy whose working copy is in use
-      ProcImage& img = *_PROCEDUREVECTOR[p].image;
-      ProcRecord& rec = _PROCEDUREVECTOR[p];
-      size_t first = 0, last = 0;
-      layerRun(img, c.vi, first, last);
-      for (size_t j = first; j < last; ++j) {
-        if (img.vectors[j].workingInUse == 0 || !rec.working || j >= rec.working->rec.size()) continue;
-        ValueRecord& r = rec.working->rec[j];
-        if (r.enabled == 0) continue;
-        if (const WINDOW win = _GETCTLWINDOW(p, id)) ENABLE_WINDOW(win, 0);
-        r.enabled = 0;
-      }
-    }
-    ValueRecord* v = c.cur();
-    if (v->enabled != 0) {
-      enableWindowOf(c, id, 0);
-      v->enabled = 0;
-    }
-  }
-  if (c.vec().kind == Kind::DropDown) {
-    // members get positive ids: they are disabled at once, also when the
-    // call opened a bracket on the drop-down
-    const int16_t members = c.vec().dropCount();
-    for (int32_t j = 1; j <= members; ++j) {
-      OpWords mw = w;
-      const OpWords idw = idWords(id + j);
-      mw.w[0] = idw.w[0];
-      mw.w[1] = idw.w[1];
-      _DISABLECTL(mw, p);
-      if (!c.alive()) return;
-    }
+  if (!disableOne(w, p, id, opens, c)) return;
+  if (c.vec().kind != Kind::DropDown) return;
+  // members get positive ids: they are disabled at once, also when the
+  // call opened a bracket on the drop-down; the other words pass on
+  MemberWalk walk(id);
+  walk.membersOf(c, id);
+  int32_t m = 0;
+  while (walk.next(m)) {
+    if (!c.alive()) return;
+    Ctl mc;
+    if (disableOne(w, p, m, false, mc)) walk.membersOf(mc, m);
   }
 }
 

@@ -17,6 +17,7 @@
 #include "platform/quormgr.h"
 #include "platform/quortrnb.h"
 #include "quordlg/engine.h"
+#include "quordlg/modules.h"
 #include "quordlg/syntax.h"
 
 // The special generators live in other parts of the library; a type whose
@@ -380,11 +381,21 @@ bool submit(const char* text) {
 }
 
 // The command walk; false when the generation stopped.
+// A special generator or the hook module may unload or reload the procedure
+// while its subcommands are generated: the walk holds nothing of the image
+// across such a call and ends when the image is no longer the same one.
 bool generateCommands(int32_t proc, ProcImage& image) {
+    const uint64_t generation = image.generation;
+    const auto sameImage = [&] {
+        const ProcImage* now = _PROCEDUREVECTOR[proc].image.get();
+        return now != nullptr && now->generation == generation;
+    };
     Walk walk{proc, image};
     int16_t s = 0, k = 0;
     size_t commandStart = 0;
-    for (const CommandSyntaxEntry& c : image.commands) {
+    for (size_t ci = 0; ci < image.commands.size(); ++ci) {
+        const CommandSyntaxEntry& c = image.commands[ci];
+        const int16_t subcommands = c.subcommands;
         if (_APPENDSYNTAX(c.text.c_str()) != 0) return false;
         if (c.ownEntries > 0 && holdsNonBlank(commandStart) && _APPENDSYNTAX("\n  ") != 0) return false;
         if (c.ownEntries < 0 || c.subcommands < 0 || int32_t(k) + c.ownEntries > 0x7FFF) {
@@ -393,8 +404,9 @@ bool generateCommands(int32_t proc, ProcImage& image) {
         }
         if (walk.commandEntries(k, c.ownEntries) == kStop) return false;
         k = int16_t(k + c.ownEntries);
-        for (int16_t i = 0; i < c.subcommands; ++i, ++s) {
+        for (int16_t i = 0; i < subcommands; ++i, ++s) {
             if (_SUBCOMMANDSYNTAX(proc, &s, &k) != 0 || _BABORT == 1) return false;
+            if (!sameImage()) return false;
         }
         if (holdsNonBlank(commandStart)) {
             cutFinalDot();
@@ -447,6 +459,21 @@ extern "C" int16_t _APPENDSYNTAX(const char* piece) {
     return 0;
 }
 
+// Special generators 20 to 29: the tables module's custom syntax.  The text
+// the module stores stays the module's; the caller gets a copy in the syntax
+// pool like every special text.  Nothing when the module gives no text, or
+// one longer than a block of the syntax heap holds.
+static char* tablesSyntax(int32_t proc, int16_t type) {
+    const char* text = nullptr;
+    if (_ICALLTABLESLIB(proc, type, 0, 0, 0, 0, 2, &text) != 0 || text == nullptr) return nullptr;
+    const size_t len = std::strlen(text);
+    if (len >= 0xFFFF) return nullptr;
+    char* copy = static_cast<char*>(QUORHEAP_7(uint16_t(len + 1), _SYNTAXPOOL, "TablesSyn"));
+    if (copy == nullptr) return nullptr;
+    std::memcpy(copy, text, len + 1);
+    return copy;
+}
+
 extern "C" char* _SPECIALSYNTAX(int32_t proc, int16_t type) {
     switch (type) {
         case 1: return _RECODELABELSSYNTAX ? _RECODELABELSSYNTAX() : nullptr;
@@ -460,11 +487,8 @@ extern "C" char* _SPECIALSYNTAX(int32_t proc, int16_t type) {
         case 9: return _NLRBOUNDSSYNTAX ? _NLRBOUNDSSYNTAX(36) : nullptr;
         default: break;
     }
-    // 20 to 29 belong to the tables module's custom syntax entry, which is
-    // reached through the module bridge; until that bridge offers it, they
-    // yield nothing.
+    if (type >= 20 && type <= 29) return tablesSyntax(proc, type);
     if (type >= 30 && type <= 39) return QUORTRNB_4(type);
-    (void)proc;
     return nullptr;
 }
 

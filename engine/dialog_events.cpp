@@ -249,7 +249,8 @@ Outcome onCreate(int32_t p, WINDOW win) {
       QUORMGR_31();
       return abandonOpening(p, win, true);
     }
-    _FILLDIALOGFROMVALUES(p, id, index);
+    // a fill whose copies the heap refused reported it: as a failed pool
+    if (_FILLDIALOGFROMVALUES(p, id, index) == 0 && index >= 0) return abandonOpening(p, win, true);
     if (rec.image && index >= 0) _BEGINDIALOGVALUES(p, &rec.image->dialogs[size_t(index)]);
     runDefaultOps(p);
     if (rec.state == -1) rec.state = -2;
@@ -266,7 +267,11 @@ Outcome onCreate(int32_t p, WINDOW win) {
         QUORMGR_31();
         return abandonOpening(p, win, false);
       }
-      _FILLDIALOGFROMVALUES(p, id, index);
+      if (_FILLDIALOGFROMVALUES(p, id, index) == 0 && index >= 0) {
+        // the kept values stay as they were; the main dialog's pool goes
+        if (index == 0) _FREEWORKINGPOOL(p);
+        return abandonOpening(p, win, false);
+      }
       if (rec.image && index >= 0) {
         _SETDIALOGAPPDATA(win, &rec.image->dialogs[size_t(index)]);
         _BEGINDIALOGVALUES(p, &rec.image->dialogs[size_t(index)]);

@@ -69,7 +69,7 @@ bool reservedNameInUse() {
   for (size_t e = 0; e < n; ++e) {
     const DlgDictEntry& entry = _DLGDICT.entries[e];
     if (entry.position < 0 || entry.type == 576) continue;
-    if (std::string(entry.name, strnlen(entry.name, sizeof entry.name)) == reserved) return true;
+    if (entry.name == reserved) return true;
   }
   return false;
 }
@@ -123,11 +123,12 @@ int32_t _BSTATSDIALOG(int32_t cmd) {
       QUORIPC_27(entered);
       return result;
     }
+    // a fixed command the engine refused did not run: no success, and the
+    // data editor does not come forward for it
     case 194:
-      _SUBMITCOMMANDTEXT("DISPLAY DICTIONARY.");
-      return 1;
+      return submitFixedCommand("DISPLAY DICTIONARY.") ? 1 : 0;
     case 283:
-      _SUBMITCOMMANDTEXT("EXECUTE.");
+      if (!submitFixedCommand("EXECUTE.")) return 0;
       QUORDE_3(0);
       return 1;
     case kVariablesWindowCommand: {
@@ -162,8 +163,8 @@ int16_t _EVENTMAPPERNEWDIALOG(int32_t p, int16_t type, int32_t id) {
   }
 
   if (p == 3 || p == 177) {
-    _ICALLADDCASESLIB(p);
-    return 1;
+    // a module that is missing or failed has shown its alert: no success
+    return _ICALLADDCASESLIB(p) == 0 ? 1 : 0;
   }
   if (isFileDialogProc(p)) {
     _ENABLEDIALOGSUBWINDOWS(0, p);

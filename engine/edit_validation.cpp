@@ -76,7 +76,15 @@ bool parseDecimal(const std::string& text, double* value) {
     negative = text[b] == '-';
     ++b;
   }
-  if (b >= e || isSign(text[b])) return false;
+  // digits with at most one point and at least one digit: no "nan", "inf",
+  // exponents or hexadecimal forms, which the conversion alone would take
+  size_t digits = 0, points = 0;
+  for (size_t i = b; i < e; ++i) {
+    if (isDigit(text[i])) ++digits;
+    else if (text[i] == '.' && ++points == 1) continue;
+    else return false;
+  }
+  if (digits == 0) return false;
   double v = 0;
   const auto r = std::from_chars(text.data() + b, text.data() + e, v, std::chars_format::fixed);
   if (r.ec != std::errc() || r.ptr != text.data() + e) return false;
@@ -310,8 +318,9 @@ int16_t _CHECKREQUIREDEDITS(DialogRecord* dialog, int32_t p) {
   for (int64_t i = dialog->firstVector; i < end && i < int64_t(img->vectors.size()); ++i) {
     if (i < 0) continue;
     ControlVector& v = img->vectors[size_t(i)];
-    // hidden layer copies cannot be corrected by the user: only the copy shown counts
-    if (v.kind != Kind::Edit || v.layer <= 0) continue;
+    // every copy, hidden layer copies too: a value the user left on another
+    // layer is submitted as well
+    if (v.kind != Kind::Edit) continue;
     ControlVector* partner = dialogEdit(*img, *dialog, v.id + 1);
     if (_CHECKEDITVALUE(dialog, &v, partner, p) == 0) return 0;
     // a check may not change the image, but an alert's host could: stay safe

@@ -31,6 +31,10 @@ extern int32_t g_openingProc;
 // Shut-down deletes that control's file only when its text is this path.
 extern std::string g_recordedTempFile;
 
+// Submits a fixed command text (the exported _SUBMITCOMMANDTEXT): false,
+// after the engine-busy note, when the engine link refused it.
+bool submitFixedCommand(const char* text);
+
 // True for a procedure number that has a record in the procedure table.
 inline bool procInTable(int32_t p) { return p >= 0 && p < kProcCount; }
 

@@ -76,6 +76,10 @@ extern "C" {
 
 int16_t _DIALOGFACILINIT() {
   g_initialised = 0;
+  // A second start-up closes what the first one left open, as disabling the
+  // procedure menus does, so no window outlives the image it belongs to.
+  for (int32_t p = 0; p < kProcCount; ++p)
+    if (_PROCEDUREVECTOR[p].loaded()) _CLOSEPROCDIALOGS(p);
   // A second start-up does not keep the first one's file and map open.
   if (g_cbf.fd != -1) _CLOSECBFFILE(&g_cbf);
   releaseMap();
@@ -109,8 +113,17 @@ int16_t _DIALOGFACILINIT() {
   }
 
   g_mapEntriesInUse = g_cbf.entries < kProcCount ? g_cbf.entries : int16_t(kProcCount);
+  // Records the map does not reach keep no image or block offset of an
+  // earlier file either.
+  for (int32_t i = g_mapEntriesInUse; i < kProcCount; ++i) {
+    _CLEARPROCRECORD(i);
+    _PROCEDUREVECTOR[i].blockOffset = 0;
+  }
   for (int32_t i = 0; i < g_mapEntriesInUse; ++i) {
     _CLEARPROCRECORD(i);
+    // an entry outside the procedure commands has no block, whatever an
+    // earlier start-up stored
+    _PROCEDUREVECTOR[i].blockOffset = 0;
     const cbf::MapEntry entry = cbf::mapEntry(g_procMap, i);
     const int16_t id = int16_t(uint16_t(uint32_t(entry.id) & 0xFFFF));
     if (id < 101 || id > 350) continue;

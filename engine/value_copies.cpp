@@ -92,7 +92,7 @@ bool deepList(Kind k, OwnedSList& dst, const OwnedSList& src) {
   }
   SLIST copy = 0;
   if (k == Kind::DropDown) {
-    // a drop-down's item data is a plain value (its resource number), no record
+    // a drop-down's items carry no element records
     copy = SLIST_NEW();
     if (copy != 0 && (_APPENDSLIST(copy, src.get()) == 0 || SLIST_COUNT(copy) != SLIST_COUNT(src.get()))) {
       _DELETESLIST(copy, 0);  // an item the heap refused: no half copy
@@ -174,15 +174,13 @@ void checkRadioWindow(int32_t p, const ControlVector& v, WINDOW win) {
   WIN_CHECK_RADIO_BUTTON(win, group.data(), int32_t(group.size()));
 }
 
-// Shows a string list's item texts in its list window.
+// Shows a string list's item texts in its list window.  The window takes
+// only the texts, so the list itself is added: a text-only copy made first
+// would cost a second copy of the whole list for nothing.
 void showListTexts(WINDOW win, SLIST list) {
   WIN_LIST_SUSPEND(win);
   WIN_LIST_CLEAR(win);
-  const SLIST texts = _COPYSLISTTEXTS(list);
-  if (texts != 0) {
-    if (WIN_LIST_ADD_SLIST(win, -1, texts) == 0) QUORMGR_38(5078, 0, 0);
-    _DELETESLIST(texts, 0);
-  }
+  if (list != 0 && WIN_LIST_ADD_SLIST(win, -1, list) == 0) QUORMGR_38(5078, 0, 0);
   WIN_LIST_RESUME(win);
 }
 
@@ -364,7 +362,7 @@ int16_t _FILLDIALOGFROMVALUES(int32_t p, int32_t dialogId, int32_t dialogIndex) 
         W.selIndex = 0;
         if (!deepList(v.kind, W.list, K.list)) {
           outOfMemory = true;
-          W.list.reset(SLIST_NEW());
+          break;
         }
         if (v.layer > 0 && win != 0 && W.list && SLIST_COUNT(W.list.get()) > 0) {
           if (v.kind == Kind::SList) {
@@ -378,14 +376,19 @@ int16_t _FILLDIALOGFROMVALUES(int32_t p, int32_t dialogId, int32_t dialogIndex) 
         W.value = K.value;
         if (!deepList(v.kind, W.list, K.list)) {
           outOfMemory = true;
-          W.list.reset(SLIST_NEW());
+          break;
         }
         if (v.layer >= 1 && vi >= ownFirst && vi < ownLast && dlg.window != 0)
           refillDropDown(dlg.window, v.id, W.list.get(), W.value);
         break;
     }
+    // A list the heap refused to copy is a working pool that cannot be
+    // made: an empty stand-in would be committed over the kept list at OK.
+    if (outOfMemory) {
+      QUORMGR_31();
+      return 0;
+    }
   }
-  if (outOfMemory) QUORMGR_31();
   return 1;
 }
 
@@ -650,11 +653,7 @@ __attribute__((weak)) void _QUORFILLLBOX(int16_t listId, SLIST list, int32_t p) 
   const WINDOW win = _GETCTLWINDOW(p, listId);
   if (win == 0) return;
   WIN_LIST_CLEAR(win);
-  const SLIST texts = _COPYSLISTTEXTS(list);
-  if (texts != 0) {
-    WIN_LIST_ADD_SLIST(win, -1, texts);
-    _DELETESLIST(texts, 0);
-  }
+  if (list != 0) WIN_LIST_ADD_SLIST(win, -1, list);
 }
 
 }  // extern "C"

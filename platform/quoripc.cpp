@@ -304,8 +304,8 @@ char* QUORTRNB_4(int16_t generatorType) {
   std::optional<std::string> text = world.trnb4(generatorType);
   if (!text) return nullptr;
   HEAP heap = 0;
-  for (auto& [h, info] : world.heaps)
-    if (info.name == "DlgSyntax") heap = h;
+  for (size_t h = 0; h < world.heaps.size(); ++h)
+    if (world.heaps[h] && world.heaps[h]->name == "DlgSyntax") heap = HEAP(h);
   if (!heap) {
     world.error("QUORTRNB 4 with no syntax heap");
     return nullptr;

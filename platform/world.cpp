@@ -24,16 +24,21 @@ std::unique_ptr<World>& slot() {
 }
 }  // namespace
 
-World& w() {
+World* g_world = nullptr;
+
+World& makeWorld() {
   auto& s = slot();
   if (!s) s = std::make_unique<World>();
+  g_world = s.get();
   return *s;
 }
 
 void resetWorld() {
   auto& s = slot();
+  g_world = nullptr;
   s.reset();
   s = std::make_unique<World>();
+  g_world = s.get();
 }
 
 World::World() {
@@ -78,7 +83,6 @@ World::World() {
 
 World::~World() {
   for (auto& [fd, host] : files) ::close(host);
-  for (auto& [p, b] : blocks) std::free(p);
   for (VarDescriptor* d : descriptorCopies) delete d;
   for (ValueLabelBlock* b : labelBlocks) { delete[] b->entries; delete b; }
   for (FontListNode* f : fontLists) {

@@ -76,6 +76,12 @@ const std::vector<SettingWrite>& settingWrites();
 void builtInText(int16_t number, const std::string& text);
 void addVariable(const VarDescriptor& d);           // appended to the active file
 void clearVariables();
+// The variable at a 1-based index of the active file gets a new descriptor;
+// false when there is none there.
+bool changeVariable(int32_t index, const VarDescriptor& d);
+// Variables first to last (1-based, inclusive) leave the active file; false
+// when the range is empty or reaches past the file.
+bool deleteVariables(int32_t first, int32_t last);
 int liveDescriptorCopies();                         // QUORIPC 17 copies not yet released
 const std::vector<std::string>& pasted();           // QUOREDIT 10
 const std::vector<std::string>& forward();          // "output", "syntax", "dataeditor", "chart"
@@ -86,6 +92,7 @@ bool heapExists(const std::string& heapName);
 int liveHeaps();
 void failAllocation(int nth);                       // the nth later allocation (1 = next) fails
 void failRMalloc(int nth);                          // the same for XVT_RMALLOC
+void failSlist(int nth);                            // the same for SLIST_NEW, SLIST_ADD, SLIST_ADD_SORTED
 int livePlainBlocks();                              // QUORHEAP 2 and XVT_RMALLOC blocks alive
 
 // ---- resources ----------------------------------------------------------------------
@@ -134,8 +141,9 @@ void pushModalStep(std::function<void()> step);     // a modal dialog's loop run
 int xvtNotes();
 
 // ---- run-time modules ------------------------------------------------------------------------
-void addModule(const std::string& fileName, const std::map<std::string, void*>& entries);
-void moduleLoadError(const std::string& fileName, int32_t code);
+// A module of the registry, its file present; replaces one of that name.
+void addModule(const std::string& fileName, const std::map<std::string, ModuleEntry>& entries);
+void moduleLoadError(const std::string& fileName, int32_t code);  // 0 to 31: loading fails so; else loads
 struct ModuleCall { std::string module, entry; };
 const std::vector<ModuleCall>& moduleCalls();
 

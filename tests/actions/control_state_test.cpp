@@ -250,6 +250,29 @@ TEST_F(ControlStateTest, EnableAndDisableFollowBracketsAndGuards) {
   EXPECT_EQ(alertArgs(1068), (std::vector<int32_t>{399, 398}));
 }
 
+// Chained drop-downs: each drop-down is the first member of the one before,
+// so each control is reached along many paths.  A call handles each control
+// once: every one changes, and a member past the last control is reported
+// once, not once per path.
+TEST_F(ControlStateTest, ChainedDropDownsHandleEachControlOnce) {
+  cbfw::File f;
+  auto& d = f.proc(P).dialog(194);
+  d.push(10);
+  constexpr int32_t kFirst = 400, kChain = 24;
+  for (int32_t k = 0; k < kChain; ++k) d.dropDown(kFirst + k, 1000, 2);  // members id + 1, id + 2
+  const int32_t lastMissing = kFirst + kChain + 1;  // kFirst + kChain is missing as well
+  for (const bool open : {true, false}) {
+    SCOPED_TRACE(open ? "open" : "closed");
+    fresh(open, f);
+    _DISABLECTL(ids({kFirst}), P);
+    for (int32_t k = 0; k < kChain; ++k) EXPECT_EQ(cur(kFirst + k).enabled, 0) << k;
+    EXPECT_EQ(alertArgs(1068), (std::vector<int32_t>{lastMissing - 1, lastMissing}));
+    _ENABLECTL(ids({kFirst}), P);
+    for (int32_t k = 0; k < kChain; ++k) EXPECT_EQ(cur(kFirst + k).enabled, 1) << k;
+    EXPECT_EQ(alertArgs(1068), (std::vector<int32_t>{lastMissing - 1, lastMissing, lastMissing - 1, lastMissing}));
+  }
+}
+
 TEST_F(ControlStateTest, CopyControlDataCopiesByKind) {
   struct Case {
     const char* name;

@@ -403,6 +403,35 @@ TEST_F(GenTest, HookGeneratorsAddTheirTextAndCannotNestAGeneration) {
   EXPECT_TRUE(W::errors().empty());
 }
 
+// A hook generator that unloads the procedure, or reloads it, ends the
+// generation: nothing of the image that went is read again, and no command
+// built from two images is submitted.
+TEST_F(GenTest, AnImageUnloadedByAGeneratorEndsTheGeneration) {
+  for (const bool reload : {false, true}) {
+    SCOPED_TRACE(reload ? "reloaded" : "unloaded");
+    cbfw::File f;
+    dialogProc(f).command("CMD").subcommand("!31").subcommand("/T").entry(302, "", "", "T1", "", 1);
+    f.proc(P).command("NEXT").entry(303, "", "", "N", "", 1);
+    load(f);
+    int calls = 0;
+    W::trnbHook4([&](int16_t) -> std::optional<std::string> {
+      ++calls;
+      _UNLOADPROCIMAGE(P);
+      _CLEARPROCRECORD(P);
+      if (reload) {
+        EXPECT_EQ(_LOADPROCIMAGE(P), 1);
+      }
+      return std::string("/HOOK");
+    });
+    EXPECT_EQ(generated(), "");
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(W::errors().empty());
+    W::trnbHook4(nullptr);
+    _UNLOADPROCIMAGE(P);
+    _CLEARPROCRECORD(P);
+  }
+}
+
 TEST_F(GenTest, TheLastCommandProcedureTellsChartsApart) {
   cbfw::File f;
   dialogProc(f, 105).command("GRAPH");

@@ -567,12 +567,18 @@ TEST_F(DialogEventsTest, EveryRefusedAllocationOfTheMainRoadLeavesAWorkingLibrar
   f.proc(P).command("CMD").entry(CHECK, "", "", "/CHECKED", "/UNCHECKED", 1).entry(EDIT, "/E=", "", "", "", 1);
   start(f);
   auto textOf = [](const std::string& edit) { return "CMD\n  /UNCHECKED" + (edit.empty() ? "" : "/E=" + edit) + ".\n"; };
+  // the kept list has items with element records, so that the copies an
+  // opening makes of it meet refused allocations too
   auto keepText = [&](const std::string& text) {
     WINDOW w = open(MAIN);
     ASSERT_NE(w, 0);
     pu::type(w, EDIT, text);
+    for (int32_t i = 0; i < 3; ++i)
+      SLIST_ADD(value(LIST)->list.get(), 0, ("item" + std::to_string(i)).c_str(), SLIST_DATA(_NEWVLELEMENT(i, 0)));
+    value(LIST)->value = 3;
     pu::click(w, OK);
     ASSERT_EQ(kept(EDIT).text.s, text);
+    ASSERT_EQ(SLIST_COUNT(kept(LIST).list.get()), 3);
   };
   // once from nothing loaded, once from values kept by an earlier OK
   for (const bool later : {false, true}) {
@@ -610,6 +616,8 @@ TEST_F(DialogEventsTest, EveryRefusedAllocationOfTheMainRoadLeavesAWorkingLibrar
         // keystroke was refused
         const std::string edit = kept(EDIT).text.s;
         EXPECT_TRUE(edit == (later ? "kept" : "") || std::string("abc").rfind(edit, 0) == 0) << edit;
+        // the road does not touch the list: it keeps every item
+        EXPECT_EQ(kept(LIST).list ? SLIST_COUNT(kept(LIST).list.get()) : 0, later ? 3 : 0);
       }
       // the next round starts from nothing loaded
       _UNLOADPROCIMAGE(P);

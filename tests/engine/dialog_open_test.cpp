@@ -105,15 +105,21 @@ TEST_F(DialogOpenTest, FixedCommandsSubmitAndBringTheirWindowForward) {
   EXPECT_EQ(pt::transcript(), (std::vector<std::string>{"submit \"DISPLAY DICTIONARY.\"", "front output"}));
 }
 
-// A fixed command the engine link does not take shows the engine-busy note
-// and brings no output window forward for a command that never ran.
+// A fixed command the engine link does not take shows the engine-busy note,
+// reports the failure and brings no window forward for a command that never
+// ran (neither the output window nor, for 283, the data editor).
 TEST_F(DialogOpenTest, RefusedFixedCommandShowsTheBusyNote) {
-  startWithDialogs({});
-  pt::submitResult(1);
-  _BSTATSDIALOG(194);
-  ASSERT_EQ(pt::notes().size(), 1u);
-  EXPECT_EQ(pt::notes()[0].number, 3381);
-  EXPECT_TRUE(pt::forward().empty());
+  for (const int32_t cmd : {194, 283}) {
+    SCOPED_TRACE(cmd);
+    SetUp();
+    startWithDialogs({});
+    pt::submitResult(1);
+    EXPECT_EQ(_BSTATSDIALOG(cmd), 0);
+    ASSERT_EQ(pt::notes().size(), 1u);
+    EXPECT_EQ(pt::notes()[0].number, 3381);
+    EXPECT_TRUE(pt::forward().empty());
+    TearDown();
+  }
 }
 
 // Which commands open their dialog modal, and the host's modality flag that
@@ -133,6 +139,7 @@ TEST_F(DialogOpenTest, ModalityByCommand) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.cmd) + (c.modalityFlag ? " with the modality flag" : ""));
     SetUp();
+    addProcedureModules();
     startWithDialogs({c.cmd});
     EXPECT_EQ(_SETQUORDIALOGSMODALITY(c.modalityFlag ? 5 : 0), c.modalityFlag ? 5 : 0);
     auto ranModal = closeWhenModal(c.cmd);
@@ -259,7 +266,7 @@ TEST_F(DialogOpenTest, PreChecks) {
   };
   auto addEntry = [](const char* name, int32_t position, int16_t type) {
     DlgDictEntry e;
-    std::strncpy(e.name, name, 8);
+    e.name = std::string(name).substr(0, 8);
     e.position = position;
     e.index = position;
     e.type = type;
@@ -385,6 +392,7 @@ TEST_F(DialogOpenTest, Command204GivesWayToAnOpenDialog122) {
 }
 
 TEST_F(DialogOpenTest, AddCasesAndAddVariablesNeedNoBlock) {
+  addProcedureModules();
   startWithDialogs({});
   for (int32_t cmd : {103, 277}) {
     SCOPED_TRACE(cmd);

@@ -241,3 +241,50 @@ TEST_F(EditValidationTest, FormatActionNamesTheFamilyAndRefuses) {
   pu::click(again, 1);
   EXPECT_FALSE(pt::windowAlive(again));
 }
+
+// Only digits, one point and a sign make a number: the words and forms a
+// general conversion takes are not numbers, and a NaN would pass any range.
+TEST_F(EditValidationTest, OnlyDigitsAndOnePointMakeANumber) {
+  const std::pair<const char*, int16_t> cases[] = {
+      {"nan", 1108}, {"inf", 1108}, {"-infinity", 1108}, {"NAN", 1108}, {"1e2", 1108}, {"0x1", 1108},
+      {"1.2.3", 1108}, {" 50 ", 0}, {"-0", 0}, {".5", 0}, {"5.", 0}, {"50.25", 0}};
+  for (const auto& [text, alert] : cases) {
+    SCOPED_TRACE(text);
+    cbfw::File f;
+    cbfw::Dialog& d = f.proc(P).dialog(MAIN);
+    d.push(1);
+    d.edit(EDIT, 16).validation(5).range(-100, 100);
+    start(f);
+    const WINDOW w = open(MAIN);
+    value(EDIT)->text.assign(text);
+    pu::click(w, 1);
+    EXPECT_EQ(pt::windowAlive(w), alert != 0);
+    EXPECT_EQ(alertNumbers(), alert != 0 ? std::vector<int16_t>{alert} : std::vector<int16_t>{});
+    TearDown();
+    SetUp();
+  }
+}
+
+// A value left on a layer the user no longer sees is submitted as well: OK
+// checks every copy of a layered edit and refuses on the hidden one.
+TEST_F(EditValidationTest, HiddenLayerCopyIsCheckedBeforeOk) {
+  cbfw::File f;
+  cbfw::Proc& pr = f.proc(P);
+  cbfw::Dialog& d = pr.dialog(MAIN);
+  d.push(1);
+  d.layered(EDIT, Kind::Edit, 2, 16);
+  for (cbfw::Control& c : d.controls)
+    if (c.id == EDIT) c.validation(5).range(0, 100);
+  pr.command("C").entry(EDIT, "/E=", "", "", "", 4);
+  start(f);
+  const WINDOW w = open(MAIN);
+  const int32_t shown = _LGETCTLINDEXINPROCVEC(P, EDIT);
+  ASSERT_GE(shown, 0);
+  ASSERT_EQ(rec().image->vectors[size_t(shown + 1)].id, EDIT);
+  ASSERT_LT(rec().image->vectors[size_t(shown + 1)].layer, 0);
+  rec().working->rec[size_t(shown + 1)].text.assign("150");
+  pu::click(w, 1);
+  EXPECT_TRUE(pt::windowAlive(w));
+  EXPECT_EQ(alertNumbers(), (std::vector<int16_t>{1010}));
+  EXPECT_TRUE(pt::submitted().empty());
+}

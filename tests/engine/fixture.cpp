@@ -32,6 +32,26 @@ cbfw::File LibraryTest::allPresent() {
   return file;
 }
 
+void LibraryTest::addProcedureModules() {
+  ModuleEntry plain, dialog, callback, syntax;
+  plain.noArgs = [] { return int16_t(0); };
+  dialog.dialog = [](int32_t, int32_t, int32_t) { return int16_t(0); };
+  callback.callback = [](const std::array<int32_t, 5>&, int32_t, int32_t) { return int16_t(0); };
+  syntax.syntax = [](int16_t, const char** result, int32_t) {
+    *result = nullptr;
+    return int16_t(0);
+  };
+  pt::addModule("QUORADDC.DLL", {{"DoAddCasesDlg", plain}, {"DoAddVarsDlg", plain}, {"CloseAddMatch", plain}});
+  pt::addModule("QUORADV.DLL", {{"GenFactAnova", dialog}, {"MultivarAnova", dialog},
+                                {"vRepeatedMeasuresANOVA", dialog}, {"ProbitAnalysis", dialog}, {"cbCox", callback},
+                                {"cbLREG", callback}, {"cbNLRE", callback}, {"cbLoglinear", callback},
+                                {"cbKMEI", callback}});
+  pt::addModule("QUORTRNP.DLL", {{"cbWLSQ", callback}, {"cbTSLS", callback}});
+  pt::addModule("QUORTRND.DLL", {{"cbEXSM", callback}, {"cbSEAS", callback}, {"cbARIM", callback},
+                                 {"cbX11A", callback}, {"cbSPEC", callback}, {"cbAREG", callback}});
+  pt::addModule("QUORTABL.DLL", {{"cbTables", callback}, {"iTableCustomSyntax", syntax}});
+}
+
 std::vector<int16_t> LibraryTest::alertNumbers() {
   std::vector<int16_t> out;
   for (const pt::Message& m : pt::alerts()) out.push_back(m.number);

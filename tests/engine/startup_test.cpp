@@ -6,7 +6,7 @@
 #include <variant>
 
 #include "engine/library_state.h"
-#include "fixture.h"
+#include "dialog_fixture.h"
 #include "platform/quormgr.h"
 #include "quordlg/dictionary.h"
 #include "quordlg/engine.h"
@@ -143,7 +143,7 @@ TEST_F(StartupTest, TheMapEnablesDeletesAndStoresOffsets) {
   EXPECT_EQ(_PROCEDUREVECTOR[5].valuesAccepted, 0);  // the record was cleared
   EXPECT_FALSE(menuHas(106));
   EXPECT_TRUE(menuGrayed(107));
-  EXPECT_EQ(_PROCEDUREVECTOR[7].blockOffset, 99);     // a clear keeps the offset; none is stored
+  EXPECT_EQ(_PROCEDUREVECTOR[7].blockOffset, 0);      // no block, whatever was stored before
   EXPECT_TRUE(menuGrayed(108));
   EXPECT_EQ(_PROCEDUREVECTOR[8].blockOffset, 0);
   EXPECT_FALSE(menuGrayed(109));
@@ -282,4 +282,33 @@ TEST_F(StartupTest, NothingOpensBeforeStartup) {
     EXPECT_TRUE(pt::openDialogs().empty());
     TearDown();
   }
+}
+
+// A second start-up closes the dialogs the first one left open: none stays
+// registered or outlives the image it belonged to, and the next menu command
+// opens one dialog, not a second copy.
+class StartAgainTest : public DialogTest {};
+
+TEST_F(StartAgainTest, StartingAgainClosesOpenDialogs) {
+  cbfw::File f;
+  cbfw::Dialog& d = f.proc(50).dialog(150);
+  d.push(1);
+  d.push(2);
+  f.proc(50).dialog(151).push(2);
+  start(f);
+  const WINDOW w = open(150);
+  ASSERT_NE(w, 0);
+  _EVENTMAPPERNEWDIALOG(50, WD_MODELESS, 151);
+  const WINDOW sub = pt::dialogWindow(151);
+  ASSERT_NE(sub, 0);
+  ASSERT_EQ(_DIALOGFACILINIT(), 1);
+  EXPECT_FALSE(pt::windowAlive(w));
+  EXPECT_FALSE(pt::windowAlive(sub));
+  EXPECT_TRUE(pt::openDialogs().empty());
+  EXPECT_TRUE(pt::registered().empty());
+  EXPECT_FALSE(_PROCEDUREVECTOR[50].loaded());
+  const WINDOW again = open(150);
+  EXPECT_NE(again, 0);
+  EXPECT_EQ(pt::openDialogs(), std::vector<WINDOW>{again});
+  EXPECT_TRUE(alertNumbers().empty());
 }

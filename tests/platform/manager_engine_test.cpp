@@ -60,7 +60,10 @@ TEST_F(PlatManager, ResourceStringsAreCutToTheCapacity) {
   pt::resourceString(105, "out");
   SLIST l = LIST_RES_STR(100, 104);
   ASSERT_EQ(SLIST_COUNT(l), 2);
-  EXPECT_STREQ(SLIST_GET(l, SLIST_FIRST(l), nullptr), "a");
+  SLIST_DATA data = 1;
+  EXPECT_STREQ(SLIST_GET(l, SLIST_FIRST(l), &data), "a");
+  EXPECT_EQ(data, 0u);  // no element record: a generic list routine would call through a number
+  EXPECT_EQ(*SLIST_DATA_OF(l, SLIST_NEXT(l, SLIST_FIRST(l))), 0u);
   SLIST_DISPOSE(l);
 }
 

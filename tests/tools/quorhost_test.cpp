@@ -296,3 +296,21 @@ TEST_F(QuorhostTest, DefinitionDirectoryAndWinIniReachTheLibrary) {
 }
 
 }  // namespace
+
+TEST_F(QuorhostTest, ProcedureModulesAreProvidedAndOneCanBeTakenAway) {
+  const std::string script = "init\nmenu 103\nmenu 277\nquit\n";
+  Outcome r = run({"-"}, script);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.lines(), (std::vector<std::string>{"init 1", "module QUORADDC.DLL DoAddCasesDlg", "menu 103 1",
+                                                 "module QUORADDC.DLL DoAddVarsDlg", "menu 277 1",
+                                                 "module QUORADDC.DLL CloseAddMatch"}));
+
+  r = run({"--missing-module", "QUORADDC.DLL", "-"}, script);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.lines(), (std::vector<std::string>{"init 1", "alert 3346 \"FNT003\"", "menu 103 0", "menu 277 0"}));
+
+  r = run({"--missing-module", "QUORHOOP.DLL", "-"}, script);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err.substr(0, r.err.find('\n')), "quorhost: --missing-module QUORHOOP.DLL: not a procedure module");
+  EXPECT_TRUE(r.out.empty());
+}

@@ -5,13 +5,15 @@
 // library and prints the transcript of what happened, one line per event.
 //
 //   quorhost [--cbf-dir DIR] [--strings FILE] [--dialogs FILE] [--vars FILE] [--win-ini FILE]
-//            [--setting SECTION,ITEM=VALUE | --setting NAME=VALUE]... [SCRIPT | -]
+//            [--setting SECTION,ITEM=VALUE | --setting NAME=VALUE]... [--missing-module FILE]...
+//            [SCRIPT | -]
 //
 // Without SCRIPT the built-in sample script runs on the built-in sample.
 // --cbf-dir, --strings, --dialogs and --vars default to the sample's files.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@
 #include "quordlg/events.h"
 #include "quordlg/quordlg.h"
 #include "tools/quorhost/inputs.h"
+#include "tools/quorhost/modules.h"
 #include "tools/quorhost/script.h"
 
 #ifndef QUORHOST_SAMPLE_DIR
@@ -37,11 +40,13 @@ constexpr int kBadInput = 2;
 
 const char kUsage[] =
     "usage: quorhost [--cbf-dir DIR] [--strings FILE] [--dialogs FILE] [--vars FILE] [--win-ini FILE]\n"
-    "                [--setting SECTION,ITEM=VALUE | --setting NAME=VALUE]... [SCRIPT | -]\n";
+    "                [--setting SECTION,ITEM=VALUE | --setting NAME=VALUE]... [--missing-module FILE]...\n"
+    "                [SCRIPT | -]\n";
 
 struct Options {
   std::string cbfDir, strings, dialogs, vars, winIni;
   std::vector<quorhost::Setting> settings;
+  std::set<std::string> missingModules;  // procedure modules whose files are absent
   std::string script;            // path; "-" standard input; empty: the sample's script
 };
 
@@ -70,6 +75,11 @@ Options parseOptions(int argc, char** argv) {
     else if (a == "--dialogs") o.dialogs = value();
     else if (a == "--vars") o.vars = value();
     else if (a == "--win-ini") o.winIni = value();
+    else if (a == "--missing-module") {
+      const std::string file = value();
+      if (!quorhost::isProcedureModule(file)) fail("--missing-module " + file + ": not a procedure module");
+      o.missingModules.insert(file);
+    }
     else if (a == "--setting") {
       quorhost::Setting s;
       std::string error;
@@ -140,6 +150,8 @@ void setUpWorld(const Options& o) {
   world::reset();
   world::setTranscriptSink(printLine);
   world::frameMenu(world::defaultFrameMenu());
+  quorhost::installProcedureModules(printLine,
+                                    [&o](const std::string& file) { return o.missingModules.count(file) != 0; });
 
   std::error_code ec;
   std::string dir = std::filesystem::absolute(o.cbfDir, ec).string();
