@@ -4,6 +4,7 @@
 // from its drive's current directory (dosfs.cpp).  Also WIN.INI profile strings and
 // the tick clock.
 #include "platform/world_state.h"
+#include "platform/testing/world.h"
 #include "platform/win16.h"
 
 #include <cctype>
@@ -148,6 +149,7 @@ int32_t plat_remove(const char* path) {
   if (!fs::is_regular_file(host, ec)) return -1;
   if (!fs::remove(host, ec)) return -1;
   w().deleted.push_back(path);
+  w().line("delete " + plat::testing::quote(path));
   return 0;
 }
 

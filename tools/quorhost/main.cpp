@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing/files.h"
 #include "platform/testing/user.h"
 #include "platform/win16.h"
 #include "platform/testing/world.h"
@@ -157,7 +158,7 @@ void setUpWorld(const Options& o) {
   std::string dir = std::filesystem::absolute(o.cbfDir, ec).string();
   if (ec) fail("--cbf-dir " + o.cbfDir + ": " + ec.message());
   if (dir.empty() || dir.back() != '/') dir += '/';
-  world::directories(dir, dir, world::sandbox() + "/TEMP/");
+  world::directories(dir, dir, "C:\\TEMP\\");
 
   std::string error;
   std::vector<quorhost::StringResource> strings;
@@ -275,8 +276,58 @@ class Runner {
         _VDIALOGCLOSE();
         quit_ = true;
         break;
+      case Verb::MakeDir:
+        dosPath(c);
+        world::makeDirectory(c.text);
+        break;
+      case Verb::WriteFile:
+        dosPath(c);
+        world::writeFile(c.text, {});
+        if (!world::fileExists(c.text)) runtimeError(c, "the file " + c.text + " cannot be written");
+        break;
+      case Verb::Exists:
+        dosPath(c);
+        printLine("exists " + world::quote(c.text) + (world::fileExists(c.text) ? " yes" : " no"));
+        break;
+      case Verb::FileDialog:
+        fileDialogAct(c);
+        break;
     }
     std::fflush(stdout);
+  }
+
+  // The files of the script are the DOS drives' files, never the host's.
+  void dosPath(const Command& c) {
+    if (c.text.empty() || c.text[0] == '/' || c.text.find_first_of("*?") != std::string::npos)
+      runtimeError(c, "\"" + c.text + "\" is not a DOS path");
+  }
+
+  // An act of the user on the open common file dialog.
+  void fileDialogAct(const Command& c) {
+    if (c.sub == "fail") {
+      world::failFileDialog(uint32_t(c.id));
+      return;
+    }
+    if (world::fileDialogWindow() == 0) runtimeError(c, "no file dialog is open");
+    bool done = false;
+    std::string what;
+    if (c.sub == "choose") {
+      done = (c.id == 0 || world::fileDialogFileType(c.id)) && world::fileDialogChoose(c.text);
+      what = c.id == 0 ? "the file dialog takes no name" : "the file dialog has no file type " + std::to_string(c.id);
+    } else if (c.sub == "cancel") {
+      done = world::fileDialogCancel();
+      what = "the file dialog cannot be cancelled";
+    } else if (c.sub == "click") {
+      done = world::fileDialogClick(c.id);
+      what = "the file dialog has no usable button " + std::to_string(c.id);
+    } else if (c.sub == "type") {
+      done = world::fileDialogType(c.id, c.text);
+      what = "the file dialog has no usable edit " + std::to_string(c.id);
+    } else if (c.sub == "filetype") {
+      done = world::fileDialogFileType(c.id);
+      what = "the file dialog has no file type " + std::to_string(c.id);
+    }
+    if (!done) runtimeError(c, what);
   }
 
   std::vector<Command> commands_;
