@@ -36,6 +36,7 @@ std::string mapPath(const std::string& path) {
   if (path.empty()) return path;
   if (path[0] == '/') return path;
   World& world = w();
+  if (world.sandbox.empty()) return std::string();  // no drive C: to map onto
   // A relative DOS path lies in its drive's current directory.
   std::string rest = dosResolve(path);
   std::string root = world.sandbox;

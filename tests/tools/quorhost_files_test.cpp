@@ -118,6 +118,7 @@ TEST_F(QuorhostFilesTest, FileActsThatCannotBeCarriedOutAreErrorsWithTheirLine) 
       {"init\nfiledialog open\n", "error 2: filedialog: unknown act \"open\"\n"},
       {"init\nfiledialog choose X\n", "error 2: filedialog: the text must be in double quotes\n"},
       {"writefile \"/etc/x\"\n", "error 1: \"/etc/x\" is not a DOS path\n"},
+      {"init\nmenu 275\nclick 1\n", "error 3: a file dialog is open: only filedialog acts reach it\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
