@@ -11,6 +11,7 @@
 #include "quordlg/events.h"
 #include "quordlg/file_actions.h"
 #include "quordlg/list_transfer.h"
+#include "quordlg/procdialogs.h"
 #include "quordlg/rule_actions.h"
 
 namespace {
@@ -169,7 +170,7 @@ const ActionTable kTable = {{
     {150, nullptr, "_RECODELENGTHWARNING", "warning on string widths of inputs, old and new values"},
     {151, _CHANGEEDITFILENAMEIFWILD, "_CHANGEEDITFILENAMEIFWILD", "p1p2 edit; p3p4 string resource of the default name (0 empty)"},
     {152, _CHECKNUMTABLESREQ, "_CHECKNUMTABLESREQ", "p1p2 list A; p3p4 layered list B; p5 limit"},
-    {153, nullptr, "_FILLFONTLBOX", "p1p2 list; p3p4 font-kind control"},
+    {153, _FILLFONTLBOX, "_FILLFONTLBOX", "p1p2 list; p3p4 font-kind control"},
     {154, _TRIGGERCTLBRACKET, "_TRIGGERCTLBRACKET", "none used"},
     {155, nullptr, "_RECODETYPEMISMATCHWARNING", "outputs whose existing type mismatches the strings check box refused"},
     {156, _DISABLEINSHUTDOWN, "_DISABLEINSHUTDOWN", "p1p2 control"},
