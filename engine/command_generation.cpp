@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/library_state.h"
+#include "engine/syntax_quotes.h"
 #include "platform/quorde.h"
 #include "platform/quoredit.h"
 #include "platform/quorgraf.h"
@@ -44,6 +45,7 @@ uint16_t g_capacity = 0;         // bytes of that block; 0 before the first appe
 size_t g_length = 0;             // characters in it
 bool g_generating = false;       // a generation is under way
 int32_t g_lastCommandProc = 0;   // procedure whose command walk last ran to its end
+char g_openQuote = 0;            // the quote the text leaves open (0 none)
 
 void resetState() {
     g_text = nullptr;
@@ -51,6 +53,7 @@ void resetState() {
     g_length = 0;
     g_generating = false;
     g_lastCommandProc = 0;
+    g_openQuote = 0;
     _BABORT = 0;
 }
 const bool g_registered = (registerLibraryReset(&resetState), true);
@@ -59,6 +62,7 @@ void freeText() {
     if (g_text != nullptr) QUORHEAP_8(g_text);
     g_text = nullptr;
     g_length = 0;
+    g_openQuote = 0;
 }
 
 bool isBlankChar(char c) { return c == ' ' || c == '\t' || c == '\n'; }
@@ -428,6 +432,7 @@ extern "C" int16_t _APPENDSYNTAX(const char* piece) {
         }
         g_text[0] = '\0';
         g_length = 0;
+        g_openQuote = 0;
         g_capacity = uint16_t(kSyntaxTextStep);
     }
     if (g_text == nullptr) return 1;  // the text went away after an earlier failure
@@ -455,8 +460,11 @@ extern "C" int16_t _APPENDSYNTAX(const char* piece) {
     }
     std::memcpy(g_text + g_length, piece, pieceLen + 1);
     g_length += pieceLen;
+    g_openQuote = quoteOpenAfter(g_openQuote, std::string_view(piece, pieceLen));
     return 0;
 }
+
+char openQuoteOfCommandText() { return g_generating && g_text != nullptr ? g_openQuote : 0; }
 
 extern "C" char* _SPECIALSYNTAX(int32_t proc, int16_t type) {
     switch (type) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/syntax_quotes.h"
 #include "platform/quoripc.h"
 #include "platform/quormgr.h"
 #include "platform/quorxvtw.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-bool isQuote(char c) { return c == '\'' || c == '"'; }
 bool isDigit(char c) { return static_cast<unsigned char>(c) >= '0' && static_cast<unsigned char>(c) <= '9'; }
 
 bool isBlank(std::string_view s) {
@@ -34,39 +34,45 @@ std::string flattened(std::string_view value) {
     return s;
 }
 
-// The quote character that the prefix leaves open, or 0.
-char openQuoteOf(std::string_view prefix) {
-    char open = 0;
-    for (char c : prefix) {
-        if (open == 0 && isQuote(c)) open = c;
-        else if (c == open) open = 0;
+// A piece built from the definition's own texts (glue) and the user's
+// values.  It knows the quote left open at its end, starting from the quote
+// that the command text built so far leaves open.  A value placed while a
+// quote is open must not close it: each quote character of the value that
+// equals the current quote closes the string, joins with '+' and reopens it
+// with the other quote; the value's last string switches back, so whatever
+// follows finds the quote it would have found without the value.  Glue is
+// taken as it stands: its quotes are the definition's.
+class Quoted {
+ public:
+    Quoted() : open_(openQuoteOfCommandText()) {}
+    Quoted& glue(std::string_view text) {
+        out_ += text;
+        open_ = quoteOpenAfter(open_, text);
+        return *this;
     }
-    return open;
-}
+    Quoted& value(std::string_view v) {
+        if (open_ == 0 || v.find(open_) == std::string_view::npos) return glue(v);
+        char cur = open_;
+        auto swap = [&] {
+            out_ += cur;
+            out_ += '+';
+            cur = cur == '\'' ? '"' : '\'';
+            out_ += cur;
+        };
+        for (char c : v) {
+            if (c == cur) swap();
+            out_ += c;
+        }
+        if (cur != open_) swap();
+        return *this;
+    }
+    std::string take() { return std::move(out_); }
+    size_t size() const { return out_.size(); }
 
-// A value placed between a prefix that opens a quote and a suffix that closes
-// it must not close that quote itself: each quote character of the value
-// that equals the current quote closes the piece, joins with '+' and reopens
-// with the other quote; the last piece switches back so the suffix closes it.
-std::string guardQuoted(std::string_view prefix, std::string_view value, std::string_view suffix) {
-    const char q = openQuoteOf(prefix);
-    if (q == 0 || suffix.find(q) == std::string_view::npos || value.find(q) == std::string_view::npos)
-        return std::string(value);
-    std::string out;
-    char cur = q;
-    auto swap = [&] {
-        out += cur;
-        out += '+';
-        cur = cur == '\'' ? '"' : '\'';
-        out += cur;
-    };
-    for (char c : value) {
-        if (c == cur) swap();
-        out += c;
-    }
-    if (cur != q) swap();
-    return out;
-}
+ private:
+    char open_;
+    std::string out_;
+};
 
 // Word `n` (1-based) of a blank-separated text; empty when missing.
 std::string word(std::string_view text, int n) {
@@ -199,7 +205,7 @@ std::optional<std::string> fieldListPiece(const ControlSyntaxEntry& e, const std
         internalError("SYN003");
         return std::nullopt;
     }
-    std::string prefixItems;
+    std::vector<Item> prefixItems;
     const int32_t prefixListId = _SAFEATOL(e.offText.c_str());
     if (prefixListId != 0) {
         const int32_t idx = _LGETCTLINDEXINPROCVEC(proc, prefixListId);
@@ -208,7 +214,7 @@ std::optional<std::string> fieldListPiece(const ControlSyntaxEntry& e, const std
             QUORMGR_36(1068, 0, 0, prefixListId);
             return std::nullopt;
         }
-        for (const Item& it : itemsOf(pv->list.get())) prefixItems += it.text + " ";
+        prefixItems = itemsOf(pv->list.get());
     }
     // The field lists share the items' element data; disposing of them
     // leaves that data alone.
@@ -217,24 +223,23 @@ std::optional<std::string> fieldListPiece(const ControlSyntaxEntry& e, const std
     std::vector<Item> f1 = itemsOf(l1), f2 = itemsOf(l2);
     if (l1) SLIST_DISPOSE(l1);
     if (l2) SLIST_DISPOSE(l2);
-    std::string out;
+    Quoted out;
     for (size_t i = 0; i < items.size() && i < f1.size(); ++i) {
         const std::string& e1 = f1[i].text;
         if ((field.flags & 1) && QUORIPC_19(1, e1.c_str()) != 0) continue;
         if (field.second && (i >= f2.size() || f2[i].text.empty())) continue;
-        std::string piece = prefixItems + e.prefix;
-        std::string value = e1;
-        if (field.second) value += field.sep2 + f2[i].text;
-        piece += guardQuoted(e.prefix, value, e.suffix) + e.suffix;
-        out += piece + " ";
+        for (const Item& it : prefixItems) out.value(it.text).glue(" ");
+        out.glue(e.prefix).value(e1);
+        if (field.second) out.glue(field.sep2).value(f2[i].text);
+        out.glue(e.suffix).glue(" ");
         // Past the size limit the entry can only stop the generation, so the
         // remaining items are not rendered: with a long prefix list before
         // every item the whole text would grow with the product of the two
         // lists' lengths.
         if (out.size() + 1 > size_t(kBlockLimit)) break;
     }
-    if (out.empty()) return std::nullopt;
-    return out;
+    if (out.size() == 0) return std::nullopt;
+    return out.take();
 }
 
 std::optional<std::string> listPiece(const ControlSyntaxEntry& e, const ValueRecord& kept, int32_t proc) {
@@ -248,41 +253,46 @@ std::optional<std::string> listPiece(const ControlSyntaxEntry& e, const ValueRec
     const std::string& pre = e.prefix;
     const std::string& suf = e.suffix;
     const std::string keyword = e.onText.substr(1);
-    std::string body;
+    Quoted body;
     switch (e.onText[0]) {
         case '!':
-            for (const Item& it : items) body += it.text + " ";
-            return pre + guardQuoted(pre, body, suf) + suf;
+            body.glue(pre);
+            for (const Item& it : items) body.value(it.text).glue(" ");
+            return body.glue(suf).take();
         case '|':
         case '?':
-            return pre + suf;
+            return body.glue(pre).glue(suf).take();
         case '~':
         case '*': {
             const int before = e.onText[0] == '~' ? 1 : 3, after = 4 - before;
-            for (const Item& it : items) body += word(it.text, before) + " ";
-            body += " " + keyword + " ";
-            for (const Item& it : items) body += word(it.text, after) + " ";
-            return pre + guardQuoted(pre, body, suf) + suf;
+            body.glue(pre);
+            for (const Item& it : items) body.value(word(it.text, before)).glue(" ");
+            body.glue(" ").glue(keyword).glue(" ");
+            for (const Item& it : items) body.value(word(it.text, after)).glue(" ");
+            return body.glue(suf).take();
         }
         case '%': {
             int32_t prev = 0;
-            for (const Item& it : items) body += fixedColumnPiece(it.text, prev) + " ";
-            return pre + guardQuoted(pre, body, suf) + suf;
+            body.glue(pre);
+            for (const Item& it : items) body.value(fixedColumnPiece(it.text, prev)).glue(" ");
+            return body.glue(suf).take();
         }
         case '@':
             return fieldListPiece(e, items, list, proc);
         case '`':
             for (size_t i = 0; i < items.size(); ++i) {
-                if (i) body += " ";
-                body += pre + guardQuoted(pre, items[i].text, suf) + suf;
+                if (i) body.glue(" ");
+                body.glue(pre).value(items[i].text).glue(suf);
             }
-            return body;
+            return body.take();
         case '&':
-            for (const Item& it : items) body += it.text.substr(0, it.text.find('(')) + " ";
-            return pre + guardQuoted(pre, body, suf) + suf;
+            body.glue(pre);
+            for (const Item& it : items) body.value(it.text.substr(0, it.text.find('('))).glue(" ");
+            return body.glue(suf).take();
         case '<':
-            for (const Item& it : items) body += withoutFormats(it.text) + " ";
-            return pre + guardQuoted(pre, body, suf) + suf;
+            body.glue(pre);
+            for (const Item& it : items) body.value(withoutFormats(it.text)).glue(" ");
+            return body.glue(suf).take();
         default:
             internalError("SYN003");
             return std::nullopt;
@@ -310,13 +320,13 @@ std::optional<std::string> textPiece(const ControlSyntaxEntry& e, ValueRecord& k
     }
     if (marker == '~') {
         for (char c : e.prefix)
-            if (isQuote(c)) {
+            if (isQuoteChar(c)) {
                 internalError(isEdit ? "SYN001" : "SYN002");
                 return std::nullopt;
             }
         return e.prefix + _SMARTQUOTE(value) + e.suffix;
     }
-    return e.prefix + guardQuoted(e.prefix, value, e.suffix) + e.suffix;
+    return Quoted().glue(e.prefix).value(value).glue(e.suffix).take();
 }
 
 }  // namespace

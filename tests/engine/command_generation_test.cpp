@@ -432,6 +432,20 @@ TEST_F(GenTest, AnImageUnloadedByAGeneratorEndsTheGeneration) {
   }
 }
 
+// A quote the command text opened before an entry (here the subcommand's
+// own text) guards the value as a quote of the entry's prefix would.
+TEST_F(GenTest, AQuoteTheTextOpenedGuardsTheValue) {
+  cbfw::File f;
+  dialogProc(f).command("TITLE").subcommand("'").entry(321, "", "'", "", "", 1);
+  load(f);
+  value(321).text.s = "Men's";
+  const std::string text = generated();
+  ASSERT_EQ(text.rfind("TITLE\n  '", 0), 0u) << text;
+  const std::string arg = text.substr(std::string("TITLE\n  ").size());
+  EXPECT_EQ(_COPYQUOTEDSTRING(arg), "Men's");
+  EXPECT_EQ(arg.substr(*_SKIPQUOTEDSTRING(arg)), ".\n");
+}
+
 TEST_F(GenTest, TheLastCommandProcedureTellsChartsApart) {
   cbfw::File f;
   dialogProc(f, 105).command("GRAPH");
