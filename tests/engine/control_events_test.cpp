@@ -82,6 +82,22 @@ TEST_F(ControlEventsTest, RadioButtonTakesTheCheckFromItsGroup) {
   EXPECT_EQ(takeEvents(), (std::vector<std::string>{"313:5", "312:4"}));
 }
 
+// Each radio group's first button starts a group of windows: a click
+// changes the windows of its own group and leaves the other group's check.
+TEST_F(ControlEventsTest, AClickChangesOnlyTheWindowsOfItsOwnGroup) {
+  const WINDOW w = openWith(controlsFile());
+  ASSERT_TRUE(pt::checked(ctl(w, R1)));
+  ASSERT_TRUE(pt::checked(ctl(w, DROP + 1)));
+  pu::click(w, DROP + 2);
+  EXPECT_TRUE(pt::checked(ctl(w, R1)));
+  EXPECT_FALSE(pt::checked(ctl(w, DROP + 1)));
+  EXPECT_TRUE(pt::checked(ctl(w, DROP + 2)));
+  pu::click(w, R2);
+  EXPECT_FALSE(pt::checked(ctl(w, R1)));
+  EXPECT_TRUE(pt::checked(ctl(w, R2)));
+  EXPECT_TRUE(pt::checked(ctl(w, DROP + 2)));
+}
+
 TEST_F(ControlEventsTest, LayeredRadioGroupStepsOverHiddenCopies) {
   cbfw::File f;
   cbfw::Dialog& d = f.proc(P).dialog(MAIN);
