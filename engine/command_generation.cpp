@@ -370,9 +370,6 @@ void sendTemplateBlock() {
     QUORHEAP_8(block);
 }
 
-// True when the procedure has command text to generate.
-bool hasCommandText(const ProcRecord& rec) { return rec.image && !rec.image->commands.empty(); }
-
 // Submits a text; a refusal shows note 3381. True when submitted.
 bool submit(const char* text) {
     int32_t request = 0;
@@ -488,7 +485,7 @@ extern "C" char* _SPECIALSYNTAX(int32_t proc, int16_t type) {
 }
 
 extern "C" int16_t _SUBCOMMANDSYNTAX(int32_t proc, int16_t* subIndex, int16_t* entryIndex) {
-    if (!g_generating || subIndex == nullptr || entryIndex == nullptr || proc < 0 || proc >= kProcCount ||
+    if (!g_generating || subIndex == nullptr || entryIndex == nullptr || !procInTable(proc) ||
         !_PROCEDUREVECTOR[proc].image)
         return 1;
     ProcImage& image = *_PROCEDUREVECTOR[proc].image;
@@ -532,12 +529,12 @@ extern "C" int16_t _GENERATEPROCSYNTAX(int32_t proc, int16_t paste) {
         QUORMGR_36(3346, 0, 0, "SYN007");
         return 1;
     }
-    if (proc < 0 || proc >= kProcCount) {
+    if (!procInTable(proc)) {
         QUORMGR_36(3346, 0, 0, "SYN006");
         return 1;
     }
     ProcRecord& rec = _PROCEDUREVECTOR[proc];
-    if (proc != kTemplateProc && paste == 0 && hasCommandText(rec) && QUORIPC_25() == 0) {
+    if (proc != kTemplateProc && paste == 0 && rec.image && hasCommandText(*rec.image) && QUORIPC_25() == 0) {
         QUORMGR_38(3381, 0, 0);
         return 1;
     }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/syntax_quotes.h"
+#include "engine/proc_lookup.h"
 #include "platform/quoripc.h"
 #include "platform/quormgr.h"
 #include "platform/quorxvtw.h"
@@ -332,7 +333,7 @@ std::optional<std::string> textPiece(const ControlSyntaxEntry& e, ValueRecord& k
 }  // namespace
 
 std::optional<std::string> _CTLSYNTAXTEXT(const ControlSyntaxEntry& entry, int32_t vectorIndex, int32_t proc) {
-    if (proc < 0 || proc >= kProcCount) return std::nullopt;
+    if (!procInTable(proc)) return std::nullopt;
     ProcRecord& rec = _PROCEDUREVECTOR[proc];
     if (!rec.image || !rec.kept || vectorIndex < 0 || size_t(vectorIndex) >= rec.image->vectors.size() ||
         size_t(vectorIndex) >= rec.kept->rec.size())

@@ -359,6 +359,18 @@ TEST_F(GenTest, AnEngineThatIsNotReadyGetsNothingButAPasteGoesThrough) {
   EXPECT_EQ(W::pasted(), std::vector<std::string>{"CMD.\n"});
 }
 
+// Whether a procedure has command text is one rule for OK and for the
+// generation: a single command without a text of its own and without
+// subcommands has none, so a busy engine does not hold it back.
+TEST_F(GenTest, OneRuleTellsWhetherAProcedureHasCommandText) {
+  cbfw::File f;
+  dialogProc(f).command("").entry(302, "", "", "T", "", 1);
+  load(f);
+  W::engineReady(false);
+  EXPECT_EQ(generated(), "T.\n");
+  EXPECT_TRUE(W::notes().empty());
+}
+
 TEST_F(GenTest, HeapFailuresStopTheGeneration) {
   struct Case { const char* name; std::function<void()> fail; size_t itemLength; };
   const std::vector<Case> cases = {
