@@ -5,6 +5,7 @@
 // nothing, and the interpreter skips such an op.
 #include "quordlg/actions.h"
 #include "quordlg/control_state.h"
+#include "quordlg/dictionary.h"
 #include "quordlg/engine.h"
 #include "quordlg/events.h"
 
@@ -12,7 +13,7 @@ namespace {
 
 const ActionTable kTable = {{
     {0, nullptr, nullptr, nullptr},
-    {1, nullptr, "_FILLFROMDICT", "p1p2 list; p3p4 type mask (0 no test); p5p6 nonzero: hidden variables too"},
+    {1, _FILLFROMDICT, "_FILLFROMDICT", "p1p2 list; p3p4 type mask (0 no test); p5p6 nonzero: hidden variables too"},
     {2, nullptr, "_CLEARLIST", "p1p2 list"},
     {3, nullptr, "_ADDSELECTTOLIST", "p1p2 source list; p3p4 target list"},
     {4, nullptr, "_DELETEALLSEL", "p1p2 list; p3p4 list to select in afterwards (0 none)"},
@@ -24,7 +25,7 @@ const ActionTable kTable = {{
     {10, nullptr, "_APPENDEDITTOLIST", "p1p2 list; p3p4 edit; p5p6 decimal flag; p7p8 list whose first variable decides the decimal conversion (0 none)"},
     {11, nullptr, "_APPENDSTRINGTOLIST", "p1p2 list; p3 string resource"},
     {12, nullptr, "_CATLIST", "p1p2 list that receives; p3p4 list whose items are appended"},
-    {13, nullptr, "_CUSTOMCALLBACK", "all ten words handed to the procedure's own callback"},
+    {13, _CUSTOMCALLBACK, "_CUSTOMCALLBACK", "all ten words handed to the procedure's own callback"},
     {14, nullptr, "_SELTOEDIT", "p1p2 edit; p3p4 list; p5 mode; p6 mode override; p7p8 decimal flag; p9p10 first string resource"},
     {15, nullptr, "_COPYSELTOPAIREDSTATIC", "p1p2 variable list; p3p4 first pair static; p5p6 second pair static; p7p8 control disabled below two selected"},
     {16, nullptr, "_PAIREDSTATICTOLIST", "p1p2 pair list; p3p4 variable list of origin; p5p6 first pair static; p7p8 second pair static"},
@@ -110,7 +111,7 @@ const ActionTable kTable = {{
     {96, nullptr, "_EXECBEHRULES", "p1p2 guard control; p3p4 target control; p5 event; p6 flag; p7p8 procedure menu id (0 this one)"},
     {97, nullptr, "_SUMLISTBOXINTOTEXT", "p1p2 list; p3p4 text control; p5 decimals"},
     {98, nullptr, "_REPLACESTRING", "p1p2 target control; p3p4 old-text source; p5p6 new-text source"},
-    {99, nullptr, "_FILLFROMSTRTAB", "p3p4 first string resource; p5 number of resources"},
+    {99, _FILLFROMSTRTAB, "_FILLFROMSTRTAB", "p3p4 first string resource; p5 number of resources"},
     {100, nullptr, "_VALIDATEEDITFROMLISTCOUNT", "p1p2 edit; p3p4 list (0 the active file's variables); p5 alert number; p7p8 addend; p9p10 direction flag"},
     {101, nullptr, nullptr, nullptr},
     {102, nullptr, "_CHECKSELECTIONNUMBER", "p1p2 list; p3 largest selection; p5p6, p7p8, p9p10 controls to disable (0 none)"},

@@ -3,6 +3,7 @@
 // sub-dialogs and other procedures' dialogs, and closing a procedure's
 // dialogs at once.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -69,7 +70,7 @@ bool reservedNameInUse() {
   for (size_t e = 0; e < n; ++e) {
     const DlgDictEntry& entry = _DLGDICT.entries[e];
     if (entry.position < 0 || entry.type == 576) continue;
-    if (std::string(entry.name, strnlen(entry.name, sizeof entry.name)) == reserved) return true;
+    if (entry.name == reserved) return true;
   }
   return false;
 }
@@ -100,7 +101,9 @@ int16_t _SETQUORDIALOGSMODALITY(int16_t flag) {
 }
 
 int32_t _BSTATSDIALOG(int32_t cmd) {
-  const int32_t p = cmd - 100;
+  // A command whose procedure number is no int32 names no procedure.
+  const int64_t wide = int64_t(cmd) - 100;
+  const int32_t p = wide >= INT32_MIN && wide <= INT32_MAX ? int32_t(wide) : -1;
   switch (cmd) {
     case 188:
       // The data editor may hold unsaved edits: it must agree first.
@@ -163,8 +166,8 @@ int16_t _EVENTMAPPERNEWDIALOG(int32_t p, int16_t type, int32_t id) {
   }
 
   if (p == 3 || p == 177) {
-    _ICALLADDCASESLIB(p);
-    return 1;
+    // a module that is missing or failed has shown its alert: no success
+    return _ICALLADDCASESLIB(p) == 0 ? 1 : 0;
   }
   if (isFileDialogProc(p)) {
     _ENABLEDIALOGSUBWINDOWS(0, p);

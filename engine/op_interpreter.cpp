@@ -114,12 +114,6 @@ bool isAdvProc(int32_t p) { return p == 28 || p == 29 || p == 30 || p == 38 || p
 
 extern "C" {
 
-// The module bridges proper are built with the run-time module routines and
-// replace this one; until they are linked, the module counts as missing.
-__attribute__((weak)) int16_t _ICALLADVSTATSLIB(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {
-  return 1;
-}
-
 int16_t _ADVOPHOOK(int32_t proc, int32_t controlId, int32_t event) {
   if (!isAdvProc(proc)) return 0;
   _ICALLADVSTATSLIB(proc, controlId, event, 0, 0, 0);

@@ -172,15 +172,13 @@ void checkRadioWindow(int32_t p, const ControlVector& v, WINDOW win) {
   WIN_CHECK_RADIO_BUTTON(win, group.data(), int32_t(group.size()));
 }
 
-// Shows a string list's item texts in its list window.
+// Shows a string list's item texts in its list window.  The window takes
+// only the texts, so the list itself is added: a text-only copy made first
+// would cost a second copy of the whole list for nothing.
 void showListTexts(WINDOW win, SLIST list) {
   WIN_LIST_SUSPEND(win);
   WIN_LIST_CLEAR(win);
-  const SLIST texts = _COPYSLISTTEXTS(list);
-  if (texts != 0) {
-    if (WIN_LIST_ADD_SLIST(win, -1, texts) == 0) QUORMGR_38(5078, 0, 0);
-    _DELETESLIST(texts, 0);
-  }
+  if (list != 0 && WIN_LIST_ADD_SLIST(win, -1, list) == 0) QUORMGR_38(5078, 0, 0);
   WIN_LIST_RESUME(win);
 }
 
@@ -652,11 +650,7 @@ __attribute__((weak)) void _QUORFILLLBOX(int16_t listId, SLIST list, int32_t p) 
   const WINDOW win = _GETCTLWINDOW(p, listId);
   if (win == 0) return;
   WIN_LIST_CLEAR(win);
-  const SLIST texts = _COPYSLISTTEXTS(list);
-  if (texts != 0) {
-    WIN_LIST_ADD_SLIST(win, -1, texts);
-    _DELETESLIST(texts, 0);
-  }
+  if (list != 0) WIN_LIST_ADD_SLIST(win, -1, list);
 }
 
 }  // extern "C"

@@ -13,21 +13,36 @@ Menu* menuOf(HMENU m) {
   return it == menus.end() ? nullptr : &it->second;
 }
 
-// Finds a command item, searching pop-ups depth first.
-bool findCommand(HMENU m, uint32_t id, HMENU* where, size_t* pos, int depth = 0) {
+// Records where each command id is first met, searching pop-ups depth first.
+void indexCommands(HMENU m, MenuIndex& index, int depth = 0) {
   Menu* menu = menuOf(m);
-  if (!menu || depth > 32) return false;
+  if (!menu || depth > 32) return;
   for (size_t i = 0; i < menu->items.size(); ++i) {
     const MenuEntry& e = menu->items[i];
-    if (!e.separator && !e.popup && e.id == id) {
-      *where = m;
-      *pos = i;
-      return true;
-    }
-    if (e.popup && findCommand(e.popup, id, where, pos, depth + 1)) return true;
+    if (!e.separator && !e.popup) index.first.emplace(e.id, std::make_pair(m, uint32_t(i)));
+    if (e.popup) indexCommands(e.popup, index, depth + 1);
   }
-  return false;
 }
+
+// Finds a command item, searching pop-ups depth first; the menu's index
+// answers, made again when the menus' shape changed since it was made.
+bool findCommand(HMENU m, uint32_t id, HMENU* where, size_t* pos) {
+  World& world = w();
+  if (!menuOf(m)) return false;
+  MenuIndex& index = world.menuIndex[m];
+  if (index.shape != world.menuShape) {
+    index.first.clear();
+    indexCommands(m, index);
+    index.shape = world.menuShape;
+  }
+  auto it = index.first.find(id);
+  if (it == index.first.end()) return false;
+  *where = it->second.first;
+  *pos = it->second.second;
+  return true;
+}
+
+void shapeChanged() { ++w().menuShape; }
 
 MenuEntry* locate(HMENU menu, uint32_t idOrPosition, uint16_t flags, HMENU* where = nullptr, size_t* at = nullptr) {
   HMENU m = menu;
@@ -51,6 +66,8 @@ void destroyMenu(HMENU m, int depth = 0) {
   for (auto& e : menu->items)
     if (e.popup) subs.push_back(e.popup);
   w().menus.erase(m);
+  w().menuIndex.erase(m);
+  shapeChanged();
   for (HMENU s : subs) destroyMenu(s, depth + 1);
 }
 
@@ -60,6 +77,7 @@ void defaultSystemMenu(HMENU m) {
                  {0xF000, "&Size", false, 0, 0},            {0xF020, "Mi&nimize", false, 0, 0},
                  {0xF030, "Ma&ximize", false, 0, 0},        {0, "", true, 0, 0},
                  {0xF060, "&Close", false, 0, 0}};
+  shapeChanged();
 }
 
 }  // namespace
@@ -116,6 +134,7 @@ int16_t DeleteMenu(HMENU menu, uint32_t idOrPosition, uint16_t flags) {
   HMENU sub = e->popup;
   auto& items = menuOf(where)->items;
   items.erase(items.begin() + long(pos));
+  shapeChanged();
   if (sub) destroyMenu(sub);
   return 1;
 }
@@ -135,6 +154,7 @@ int16_t AppendMenu(HMENU menu, uint16_t flags, uint32_t id, const char* text) {
     e.id = id;
   }
   m->items.push_back(e);
+  shapeChanged();
   return 1;
 }
 

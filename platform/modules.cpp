@@ -26,20 +26,20 @@ HMODULE LoadLibrary(const char* path) {
     world.modules[base].fileName = base;  // a file with no entries the registry knows
     it = world.modules.find(base);
   }
-  if (it->second.loadError > 0 && it->second.loadError < 32) return it->second.loadError;
+  if (it->second.loadError >= 0 && it->second.loadError < 32) return it->second.loadError;
   HMODULE h = world.nextModule++;
   world.loaded[h] = base;
   return h;
 }
 
-void* GetProcAddress(HMODULE module, const char* entry) {
+const ModuleEntry* GetProcAddress(HMODULE module, const char* entry) {
   World& world = w();
   auto l = world.loaded.find(module);
   if (l == world.loaded.end() || !entry) return nullptr;
   world.moduleCalls.push_back({l->second, entry});
   auto& entries = world.modules[l->second].entries;
   auto e = entries.find(entry);
-  return e == entries.end() ? nullptr : e->second;
+  return e == entries.end() ? nullptr : &e->second;
 }
 
 void FreeLibrary(HMODULE module) {

@@ -159,17 +159,18 @@ void QUOREDIT_10(const char* text) {
 }
 
 namespace {
-void bringForward(const char* what) {
+void bringForward(const char* what, int16_t argument) {
   World& world = w();
   world.forward.push_back(what);
+  world.forwardArguments.push_back(argument);
   world.line(std::string("front ") + what);
 }
 }  // namespace
 
-void QUOREDIT_28(int16_t output) { bringForward(output ? "output" : "syntax"); }
+void QUOREDIT_28(int16_t output) { bringForward(output ? "output" : "syntax", output); }
 HWND QUOREDIT_32() { return w().frame; }
-void QUORDE_3(int16_t) { bringForward("dataeditor"); }
-void QUORGRAF_8(int16_t) { bringForward("chart"); }
+void QUORDE_3(int16_t arg) { bringForward("dataeditor", arg); }
+void QUORGRAF_8(int16_t arg) { bringForward("chart", arg); }
 
 int32_t QUORDE_19() {
   World& world = w();
@@ -304,8 +305,8 @@ char* QUORTRNB_4(int16_t generatorType) {
   std::optional<std::string> text = world.trnb4(generatorType);
   if (!text) return nullptr;
   HEAP heap = 0;
-  for (auto& [h, info] : world.heaps)
-    if (info.name == "DlgSyntax") heap = h;
+  for (size_t h = 0; h < world.heaps.size(); ++h)
+    if (world.heaps[h] && world.heaps[h]->name == "DlgSyntax") heap = HEAP(h);
   if (!heap) {
     world.error("QUORTRNB 4 with no syntax heap");
     return nullptr;

@@ -47,6 +47,7 @@ long GET_APP_DATA(WINDOW win);
 // ---- string lists: each item has a text and pointer-sized data --------------
 SLIST SLIST_NEW();                                  // 0 on failure
 SLIST_ELT SLIST_ADD(SLIST list, SLIST_ELT after, const char* text, SLIST_DATA data);  // after 0: append
+SLIST_ELT SLIST_ADD_FIRST(SLIST list, const char* text, SLIST_DATA data);  // at the head
 SLIST_ELT SLIST_ADD_SORTED(SLIST list, const char* text, SLIST_DATA data);  // byte order, after equals
 SLIST_ELT SLIST_FIRST(SLIST list);
 SLIST_ELT SLIST_NEXT(SLIST list, SLIST_ELT elt);

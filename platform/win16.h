@@ -4,7 +4,9 @@
 #pragma once
 #include "platform/types.h"
 
+#include <array>
 #include <cstdio>
+#include <functional>
 
 // ---- profile strings (WIN.INI) -------------------------------------------------
 int32_t GetProfileString(const char* section, const char* key, const char* dflt, char* buffer, int32_t size);
@@ -27,8 +29,27 @@ int64_t plat_seek(int32_t fd, int64_t offset);     // from the start; new positi
 int32_t plat_close(int32_t fd);                    // 0 closed, -1 not open
 
 // ---- run-time modules --------------------------------------------------------------
+// Modules come from a registry of in-process modules the host provides; no
+// code is ever loaded from a file.  A module file that exists outside the
+// registry loads as a module without entries.
+//
+// An entry found by name carries its call form: exactly one of the four is
+// set, and a caller that expects another form must treat the entry as
+// absent.  The results are the entries' own; the library does not use them.
+struct ModuleEntry {
+  // no arguments
+  std::function<int16_t()> noArgs;
+  // dialog form: procedure, control id, event number
+  std::function<int16_t(int32_t proc, int32_t control, int32_t event)> dialog;
+  // callback form: the five int32 parameters of the callback op, the
+  // procedure and its current dialog id
+  std::function<int16_t(const std::array<int32_t, 5>& p, int32_t proc, int32_t dialog)> callback;
+  // syntax form: special generator number, the slot the entry stores its
+  // text's address in (the text stays the module's), procedure
+  std::function<int16_t(int16_t generator, const char** result, int32_t proc)> syntax;
+};
 HMODULE LoadLibrary(const char* path);              // below 32: error code
-void* GetProcAddress(HMODULE module, const char* entry);
+const ModuleEntry* GetProcAddress(HMODULE module, const char* entry);  // null when absent
 void FreeLibrary(HMODULE module);
 
 // ---- menus -------------------------------------------------------------------

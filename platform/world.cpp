@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -24,24 +25,44 @@ std::unique_ptr<World>& slot() {
 }
 }  // namespace
 
-World& w() {
+World* g_world = nullptr;
+
+World& makeWorld() {
   auto& s = slot();
   if (!s) s = std::make_unique<World>();
+  g_world = s.get();
   return *s;
 }
 
 void resetWorld() {
   auto& s = slot();
+  g_world = nullptr;
   s.reset();
   s = std::make_unique<World>();
+  g_world = s.get();
 }
 
 World::World() {
-  char pattern[] = "/tmp/quorplat-XXXXXX";
-  if (char* dir = mkdtemp(pattern)) sandbox = dir;
-  else sandbox = "/tmp";
-  std::error_code ec;
-  std::filesystem::create_directories(sandbox + "/TEMP", ec);
+  // The sandbox is a folder of its own under the temporary folder; when it
+  // cannot be made there is none (sandboxError says why), never a stand-in
+  // folder that belongs to someone else.
+  const char* tmp = std::getenv("TMPDIR");
+  std::string base = tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
+  while (base.size() > 1 && base.back() == '/') base.pop_back();
+  std::string pattern = base + "/quorplat-XXXXXX";
+  if (char* dir = mkdtemp(pattern.data())) {
+    madeSandbox = dir;
+    std::error_code ec;
+    if (std::filesystem::create_directory(madeSandbox + "/TEMP", ec)) {
+      sandbox = madeSandbox;
+    } else {
+      sandboxError = "cannot create " + madeSandbox + "/TEMP: " + ec.message();
+      std::filesystem::remove(madeSandbox, ec);
+      madeSandbox.clear();
+    }
+  } else {
+    sandboxError = "cannot create " + pattern + ": " + std::strerror(errno);
+  }
 
   frame = newWindow("frame", 0);
   anyWin(frame)->text = frameCaption;
@@ -78,15 +99,15 @@ World::World() {
 
 World::~World() {
   for (auto& [fd, host] : files) ::close(host);
-  for (auto& [p, b] : blocks) std::free(p);
   for (VarDescriptor* d : descriptorCopies) delete d;
   for (ValueLabelBlock* b : labelBlocks) { delete[] b->entries; delete b; }
   for (FontListNode* f : fontLists) {
     while (f) { FontListNode* n = f->next; delete f; f = n; }
   }
-  if (sandbox.rfind("/tmp/quorplat-", 0) == 0) {
+  // Only the folder this world made, by its full path.
+  if (!madeSandbox.empty() && sandbox == madeSandbox) {
     std::error_code ec;
-    std::filesystem::remove_all(sandbox, ec);
+    std::filesystem::remove_all(madeSandbox, ec);
   }
   if (QUORMGR_DATA_65 == varSetsPath.c_str()) QUORMGR_DATA_65 = nullptr;
 }

@@ -24,38 +24,81 @@
 namespace plat::detail {
 
 // ---- heap module --------------------------------------------------------------------
+// Blocks of up to kSmallBlock bytes come from chunks carved per size class and
+// go back to their class's free list; larger ones are allocated one by one.
+// Every block sits behind a header that holds its place in the block table,
+// so a free finds its record by index: a pointer is taken as a block only
+// when it lies in a chunk (or is a large block) and the table's record at
+// its header's place names it.
+constexpr size_t kBlockHeader = 16;
+constexpr size_t kSmallBlock = 1024;
 struct Block {
-  HEAP heap = 0;       // 0: a plain block (QUORHEAP 2 or XVT_RMALLOC)
-  size_t size = 0;
-  std::string tag;
-  int kind = 0;        // 2 QUORHEAP 2, 7 QUORHEAP 7, 100 XVT_RMALLOC
+  void* p = nullptr;             // null: the record is free
+  HEAP heap = 0;                 // 0: a plain block (QUORHEAP 2 or XVT_RMALLOC)
+  uint32_t size = 0;
+  uint32_t heapPos = 0;          // place in its heap's block list
+  uint8_t kind = 0;              // 2 QUORHEAP 2, 7 QUORHEAP 7, 100 XVT_RMALLOC
+  uint8_t sizeClass = 0;         // 0: a large block
 };
 struct Heap {
   std::string name;
-  std::unordered_set<void*> blocks;
+  std::vector<uint32_t> blocks;  // block-table places
+};
+struct BlockStore {
+  BlockStore() = default;
+  BlockStore(const BlockStore&) = delete;
+  BlockStore& operator=(const BlockStore&) = delete;
+  ~BlockStore();
+  std::vector<Block> table;
+  std::vector<uint32_t> freeRecords;
+  std::vector<std::vector<char*>> freeBlocks;      // per size class: blocks ready to hand out
+  std::vector<std::pair<uintptr_t, uintptr_t>> chunks;  // [start, end), sorted by start
+  std::unordered_set<uintptr_t> large;             // large blocks, from their header
+  size_t plainLive = 0;                            // heap 0 blocks alive
 };
 
 // ---- string lists ---------------------------------------------------------------------
-struct SlistNode {
-  SLIST list = 0;
-  SLIST_ELT prev = 0, next = 0;
+// Each list keeps its items in segments that never move (16, 32, 64, ... items),
+// so an item's text and data stay where they are while the list grows, and a
+// list built in order is read in order of memory.  An element handle is the
+// item's place plus a check tag made of the place's reuse count and the
+// list's own salt; a handle of a removed item, or one of another list, fails
+// the check (the tag has 9 bits: a stale handle can pass after 512 reuses of
+// one place, a foreign one by chance at 1 in 512 when its place is in use).
+constexpr int kSlistPlaceBits = 22;
+constexpr int32_t kSlistMaxItems = (int32_t(1) << kSlistPlaceBits) - 2;
+constexpr int kSlistSegments = 19;
+struct SlistItem {
   std::string text;
   SLIST_DATA data = 0;
-  std::multimap<std::string, SLIST_ELT>::iterator sortPos;
-  bool inSortIndex = false;
+  int32_t prev = -1, next = -1;     // places; -1 none (free items: next = the next free place)
   int32_t pos = -1;                 // place in the list's position cache when below its known part
+  uint16_t reuse = 0;
+  bool live = false;
+  bool inSortIndex = false;
+  std::multimap<std::string, int32_t>::iterator sortPos;
 };
 // The position cache holds the first `indexed` elements in order; an add or
 // a removal only shortens it to the place of the change, so lookups by index
 // after changes near the end (a selection removed last first, items inserted
 // in order) stay cheap, and a lookup past the known part extends it from there.
 struct Slist {
-  SLIST_ELT head = 0, tail = 0;
+  uint32_t salt = 0;
+  int32_t head = -1, tail = -1;
   int32_t count = 0;
-  std::vector<SLIST_ELT> byIndex;   // byIndex[0, indexed) are the first elements in order
+  int32_t places = 0;               // places handed out so far
+  int32_t freePlace = -1;
+  std::unique_ptr<SlistItem[]> segments[kSlistSegments];
+  std::vector<int32_t> byIndex;     // byIndex[0, indexed) are the places of the first elements in order
   int32_t indexed = 0;
   bool sortIndexed = false;         // sortIndex is kept from the first sorted add on
-  std::multimap<std::string, SLIST_ELT> sortIndex;
+  std::multimap<std::string, int32_t> sortIndex;
+
+  SlistItem& at(int32_t place) {
+    const uint32_t j = uint32_t(place) + 16;
+    const int k = 27 - __builtin_clz(j);   // segment: j in [16 << k, 32 << k)
+    return segments[k][j - (16u << k)];
+  }
 };
 
 // ---- list lines of list boxes, combo boxes and toolkit list windows -----------------------
@@ -135,6 +178,13 @@ struct MenuEntry {
   HMENU popup = 0;
 };
 struct Menu { std::vector<MenuEntry> items; };
+// Where each command id is first found in a menu and its pop-ups, depth
+// first: made when a command is looked for and the menus' shape changed
+// since (an item appended or deleted, a menu destroyed).
+struct MenuIndex {
+  uint64_t shape = 0;
+  std::unordered_map<uint32_t, std::pair<HMENU, uint32_t>> first;  // id -> menu, position
+};
 
 // ---- painting ---------------------------------------------------------------------------------
 struct GdiObject {
@@ -157,8 +207,8 @@ struct DeviceContext {
 // ---- run-time modules -----------------------------------------------------------------------
 struct Module {
   std::string fileName;          // upper-case base name, e.g. "QUORADV.DLL"
-  std::map<std::string, void*> entries;
-  int32_t loadError = 0;
+  std::map<std::string, ModuleEntry> entries;
+  int32_t loadError = -1;        // 0 to 31: LoadLibrary fails with it
 };
 
 struct PostedItem {
@@ -234,6 +284,7 @@ struct World {
   std::unordered_set<VarDescriptor*> descriptorCopies;
   std::vector<std::array<int32_t, 5>> setsNotified;
   std::vector<std::string> pasted, forward;
+  std::vector<int16_t> forwardArguments;          // the argument of each call behind forward
 
   // data editor and charts
   int32_t nextDeHandle = 1;
@@ -251,12 +302,13 @@ struct World {
   std::function<std::optional<std::string>(int16_t)> trnb4;
 
   // heaps
-  std::unordered_map<void*, Block> blocks;
-  std::map<HEAP, Heap> heaps;
-  HEAP nextHeap = 1;
+  BlockStore store;
+  std::vector<std::unique_ptr<Heap>> heaps;   // by handle; null: destroyed (handles are not reused)
+  Heap* heap(HEAP h) { return h > 0 && size_t(h) < heaps.size() ? heaps[size_t(h)].get() : nullptr; }
   int failAllocAt = 0, allocCount = 0;
   int failRMallocAt = 0, rmallocCount = 0;
   int failHeapAt = 0, heapCount = 0;
+  int failSlistAt = 0, slistCount = 0;  // string-list allocations (new list, new element)
 
   // resources
   std::map<int32_t, std::string> strings;
@@ -266,7 +318,9 @@ struct World {
 
   // WIN.INI and files
   std::map<std::string, std::map<std::string, std::string>> winIni;  // lower-case section and key
-  std::string sandbox;
+  std::string sandbox;                // empty when it could not be made
+  std::string madeSandbox;            // the folder this world made (removed with it)
+  std::string sandboxError;           // why there is no sandbox
   std::map<int32_t, int> files;       // descriptor -> host descriptor
   int32_t nextFd = 5;
   int64_t readBudget = -1;
@@ -277,10 +331,11 @@ struct World {
   uint32_t tickStep = 10;
 
   // string lists
-  std::unordered_map<SLIST_ELT, SlistNode> slistNodes;
-  std::unordered_map<SLIST, Slist> slists;
-  SLIST nextSlist = 1;
-  SLIST_ELT nextElt = 1;
+  std::vector<std::unique_ptr<Slist>> slists;  // by handle; null: disposed (handles are not reused)
+  int32_t liveSlists = 0;
+  // segments of disposed lists, their items emptied, for the next lists to use
+  std::vector<std::unique_ptr<SlistItem[]>> spareSegments[kSlistSegments];
+  Slist* slist(SLIST l) { return l > 0 && size_t(l) < slists.size() ? slists[size_t(l)].get() : nullptr; }
 
   // windows
   std::map<HWND, std::unique_ptr<Window>> windows;
@@ -302,6 +357,8 @@ struct World {
 
   // menus
   std::map<HMENU, Menu> menus;
+  std::unordered_map<HMENU, MenuIndex> menuIndex;
+  uint64_t menuShape = 1;
   HMENU nextMenu = 1;
   int drawMenuBar = 0;
 
@@ -330,7 +387,10 @@ struct World {
   void reap();                                 // frees dead windows when no dispatch runs
 };
 
-World& w();
+// The world, made on first use; the stand-ins ask for it in every call.
+extern World* g_world;
+World& makeWorld();
+inline World& w() { return g_world ? *g_world : makeWorld(); }
 
 // Runs a toolkit handler or a window procedure as one dispatch level; dead
 // windows are freed when the outermost level returns.
@@ -353,5 +413,7 @@ void clearLines(Window& x);
 void selectLine(Window& x, int32_t index, bool select);  // index -1: every line
 int32_t firstSelected(Window& x);
 CtlClass classOf(const std::string& cls, uint32_t style);
+// True when this string-list allocation is the one a test asked to fail.
+bool slistAllocationFails();
 
 }  // namespace plat::detail

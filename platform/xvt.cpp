@@ -121,8 +121,11 @@ WINDOW CREATE_RES_DIALOG(int16_t type, int32_t resourceId, long, EVENT_HANDLER h
   if (t != world.templates.end()) {
     controls = t->second.first;
     title = t->second.second;
-  } else if (world.templateProvider) {
-    if (auto provided = world.templateProvider(resourceId)) controls = std::move(*provided);
+  } else if (std::optional<std::vector<ControlTemplate>> provided;
+             world.templateProvider && (provided = world.templateProvider(resourceId))) {
+    controls = std::move(*provided);
+  } else {
+    return 0;  // no such dialog resource: nothing is made
   }
 
   HWND d = world.newWindow("dialog", 0);
@@ -279,144 +282,215 @@ long GET_APP_DATA(WINDOW win) {
 // ---- string lists ---------------------------------------------------------------------------------
 namespace {
 
-Slist* slist(SLIST list) {
-  auto& m = w().slists;
-  auto it = m.find(list);
-  return it == m.end() ? nullptr : &it->second;
+constexpr uint32_t kPlaceMask = (uint32_t(1) << kSlistPlaceBits) - 1;
+
+Slist* slist(SLIST list) { return w().slist(list); }
+
+SLIST_ELT handleOf(const Slist& l, int32_t place, const SlistItem& n) {
+  const uint32_t tag = (uint32_t(n.reuse) + l.salt) & 0x1FF;
+  return SLIST_ELT((uint32_t(place) + 1) | (tag << kSlistPlaceBits));
+}
+SLIST_ELT handleOf(Slist& l, int32_t place) { return place < 0 ? 0 : handleOf(l, place, l.at(place)); }
+
+// The place of a live element of this list, or -1.
+int32_t placeOf(Slist& l, SLIST_ELT elt) {
+  if (elt <= 0) return -1;
+  const uint32_t place = (uint32_t(elt) & kPlaceMask) - 1;
+  if (place >= uint32_t(l.places)) return -1;
+  const SlistItem& n = l.at(int32_t(place));
+  if (!n.live || handleOf(l, int32_t(place), n) != elt) return -1;
+  return int32_t(place);
 }
 
-SlistNode* node(SLIST list, SLIST_ELT elt) {
-  auto& m = w().slistNodes;
-  auto it = m.find(elt);
-  if (it == m.end() || it->second.list != list) return nullptr;
-  return &it->second;
+SlistItem* item(SLIST list, SLIST_ELT elt) {
+  Slist* l = slist(list);
+  if (!l) return nullptr;
+  const int32_t place = placeOf(*l, elt);
+  return place < 0 ? nullptr : &l->at(place);
 }
 
-// The element's place when it lies in the known part of the position
-// cache, else -1 (it lies beyond that part).
-int32_t knownPlace(const Slist& l, SLIST_ELT elt, const SlistNode& n) {
-  return n.pos >= 0 && n.pos < l.indexed && l.byIndex[size_t(n.pos)] == elt ? n.pos : -1;
+// The element's place in the position cache when it lies in the known part,
+// else -1 (it lies beyond that part).
+int32_t knownPlace(const Slist& l, int32_t place, const SlistItem& n) {
+  return n.pos >= 0 && n.pos < l.indexed && l.byIndex[size_t(n.pos)] == place ? n.pos : -1;
 }
 
-// Records elt as the next element of the known part.
-void extendIndex(Slist& l, SLIST_ELT elt, SlistNode& n) {
-  if (size_t(l.indexed) < l.byIndex.size()) l.byIndex[size_t(l.indexed)] = elt;
-  else l.byIndex.push_back(elt);
+// Records the place as the next element of the known part.
+void extendIndex(Slist& l, int32_t place, SlistItem& n) {
+  if (size_t(l.indexed) < l.byIndex.size()) l.byIndex[size_t(l.indexed)] = place;
+  else l.byIndex.push_back(place);
   n.pos = l.indexed++;
 }
 
-// Links a new element after `after` (0: at the head).
-SLIST_ELT link(SLIST list, Slist& l, SLIST_ELT after, const char* text, SLIST_DATA data) {
-  World& world = w();
-  // the new element's place when it is known: at the head, or just after a known element
-  const int32_t place = after ? knownPlace(l, after, world.slistNodes[after]) : -1;
-  const int32_t at = after ? (place >= 0 ? place + 1 : -1) : 0;
-  SLIST_ELT id = world.nextElt++;
-  SlistNode& n = world.slistNodes[id];
-  n.list = list;
-  n.text = text ? text : "";
+// A free place: a removed element's, or the next one never used; -1 when
+// the list is full.
+int32_t takePlace(Slist& l) {
+  if (l.freePlace >= 0) {
+    const int32_t place = l.freePlace;
+    l.freePlace = l.at(place).next;
+    return place;
+  }
+  if (l.places >= kSlistMaxItems) return -1;
+  const int32_t place = l.places;
+  const uint32_t j = uint32_t(place) + 16;
+  const int k = 27 - __builtin_clz(j);
+  if (!l.segments[k]) {
+    auto& spare = w().spareSegments[k];
+    if (!spare.empty()) {
+      l.segments[k] = std::move(spare.back());
+      spare.pop_back();
+    } else {
+      l.segments[k] = std::make_unique<SlistItem[]>(size_t(16) << k);
+    }
+  }
+  ++l.places;
+  return place;
+}
+
+// Links a new element after the one at place `after` (-1: at the head); 0
+// when the list can take no more.
+SLIST_ELT link(Slist& l, int32_t after, const char* text, SLIST_DATA data) {
+  // the text may be an element's own text: it is copied before any change
+  std::string t = text ? text : "";
+  // the new element's place in the order when it is known: at the head, or
+  // just after a known element
+  const int32_t known = after >= 0 ? knownPlace(l, after, l.at(after)) : -1;
+  const int32_t at = after >= 0 ? (known >= 0 ? known + 1 : -1) : 0;
+  const int32_t place = takePlace(l);
+  if (place < 0) return 0;
+  SlistItem& n = l.at(place);
+  n.text = std::move(t);
   n.data = data;
+  n.live = true;
+  n.pos = -1;
   n.prev = after;
-  n.next = after ? world.slistNodes[after].next : l.head;
-  if (n.prev) world.slistNodes[n.prev].next = id; else l.head = id;
-  if (n.next) world.slistNodes[n.next].prev = id; else l.tail = id;
+  n.next = after >= 0 ? l.at(after).next : l.head;
+  if (n.prev >= 0) l.at(n.prev).next = place; else l.head = place;
+  if (n.next >= 0) l.at(n.next).prev = place; else l.tail = place;
   // the elements before the new one keep their places
-  if (at >= 0 && at == l.indexed) extendIndex(l, id, n);
+  if (at >= 0 && at == l.indexed) extendIndex(l, place, n);
   else if (at >= 0 && at < l.indexed) l.indexed = at;
   ++l.count;
   if (l.sortIndexed) {
-    n.sortPos = l.sortIndex.emplace(n.text, id);
+    n.sortPos = l.sortIndex.emplace(n.text, place);
     n.inSortIndex = true;
   }
-  return id;
+  return handleOf(l, place, n);
 }
 
 }  // namespace
 
 SLIST SLIST_NEW() {
+  if (slistAllocationFails()) return 0;
   World& world = w();
-  SLIST id = world.nextSlist++;
-  world.slists[id];
+  if (world.slists.empty()) world.slists.emplace_back();  // handle 0 is none
+  const SLIST id = SLIST(world.slists.size());
+  auto l = std::make_unique<Slist>();
+  l->salt = (uint32_t(id) * 0x9E3779B1u) >> 23;
+  world.slists.push_back(std::move(l));
+  ++world.liveSlists;
   return id;
 }
 
 SLIST_ELT SLIST_ADD(SLIST list, SLIST_ELT after, const char* text, SLIST_DATA data) {
   Slist* l = slist(list);
   if (!l) return 0;
-  if (after && !node(list, after)) return 0;
-  return link(list, *l, after ? after : l->tail, text, data);
+  int32_t place = l->tail;
+  if (after) {
+    place = placeOf(*l, after);
+    if (place < 0) return 0;
+  }
+  if (slistAllocationFails()) return 0;
+  return link(*l, place, text, data);
+}
+
+SLIST_ELT SLIST_ADD_FIRST(SLIST list, const char* text, SLIST_DATA data) {
+  Slist* l = slist(list);
+  if (!l) return 0;
+  if (slistAllocationFails()) return 0;
+  return link(*l, -1, text, data);
 }
 
 SLIST_ELT SLIST_ADD_SORTED(SLIST list, const char* text, SLIST_DATA data) {
-  World& world = w();
   Slist* l = slist(list);
   if (!l) return 0;
+  if (slistAllocationFails()) return 0;
   std::string t = text ? text : "";
   if (!l->sortIndexed) {
     // From the first sorted add on, the list keeps an ordered index of its
     // texts, so sorted adds cost a search, not a walk.
     l->sortIndexed = true;
-    for (SLIST_ELT e = l->head; e; e = world.slistNodes[e].next) {
-      SlistNode& n = world.slistNodes[e];
+    for (int32_t e = l->head; e >= 0; e = l->at(e).next) {
+      SlistItem& n = l->at(e);
       n.sortPos = l->sortIndex.emplace(n.text, e);
       n.inSortIndex = true;
     }
   }
   auto it = l->sortIndex.upper_bound(t);
-  SLIST_ELT after = it == l->sortIndex.end() ? l->tail : world.slistNodes[it->second].prev;
-  return link(list, *l, after, t.c_str(), data);
+  const int32_t after = it == l->sortIndex.end() ? l->tail : l->at(it->second).prev;
+  return link(*l, after, t.c_str(), data);
 }
 
 SLIST_ELT SLIST_FIRST(SLIST list) {
   Slist* l = slist(list);
-  return l ? l->head : 0;
+  return l ? handleOf(*l, l->head) : 0;
 }
 
 SLIST_ELT SLIST_NEXT(SLIST list, SLIST_ELT elt) {
-  SlistNode* n = node(list, elt);
-  return n ? n->next : 0;
+  Slist* l = slist(list);
+  if (!l) return 0;
+  const int32_t place = placeOf(*l, elt);
+  return place < 0 ? 0 : handleOf(*l, l->at(place).next);
 }
 
 char* SLIST_GET(SLIST list, SLIST_ELT elt, SLIST_DATA* data) {
-  SlistNode* n = node(list, elt);
+  SlistItem* n = item(list, elt);
   if (!n) return nullptr;
   if (data) *data = n->data;
   return n->text.data();
 }
 
 SLIST_ELT SLIST_ELT_AT(SLIST list, int32_t index) {
-  World& world = w();
   Slist* l = slist(list);
   if (!l || index < 0 || index >= l->count) return 0;
   if (index >= l->indexed) {
     // walk on from the end of the known part to the element asked for
-    SLIST_ELT e = l->indexed == 0 ? l->head : world.slistNodes[l->byIndex[size_t(l->indexed - 1)]].next;
-    while (e && l->indexed <= index) {
-      SlistNode& n = world.slistNodes[e];
+    int32_t e = l->indexed == 0 ? l->head : l->at(l->byIndex[size_t(l->indexed - 1)]).next;
+    while (e >= 0 && l->indexed <= index) {
+      SlistItem& n = l->at(e);
       extendIndex(*l, e, n);
       e = n.next;
     }
   }
-  return l->byIndex[size_t(index)];
+  return handleOf(*l, l->byIndex[size_t(index)]);
 }
 
 SLIST_DATA* SLIST_DATA_OF(SLIST list, SLIST_ELT elt) {
-  SlistNode* n = node(list, elt);
+  SlistItem* n = item(list, elt);
   return n ? &n->data : nullptr;
 }
 
 void SLIST_REM(SLIST list, SLIST_ELT elt) {
-  World& world = w();
   Slist* l = slist(list);
-  SlistNode* n = node(list, elt);
-  if (!l || !n) return;
-  if (n->prev) world.slistNodes[n->prev].next = n->next; else l->head = n->next;
-  if (n->next) world.slistNodes[n->next].prev = n->prev; else l->tail = n->prev;
-  if (n->inSortIndex) l->sortIndex.erase(n->sortPos);
+  if (!l) return;
+  const int32_t place = placeOf(*l, elt);
+  if (place < 0) return;
+  SlistItem& n = l->at(place);
+  if (n.prev >= 0) l->at(n.prev).next = n.next; else l->head = n.next;
+  if (n.next >= 0) l->at(n.next).prev = n.prev; else l->tail = n.prev;
+  if (n.inSortIndex) l->sortIndex.erase(n.sortPos);
   --l->count;
   // the elements before the removed one keep their places
-  if (const int32_t place = knownPlace(*l, elt, *n); place >= 0) l->indexed = place;
-  world.slistNodes.erase(elt);
+  if (const int32_t known = knownPlace(*l, place, n); known >= 0) l->indexed = known;
+  n.text.clear();
+  n.data = 0;
+  n.live = false;
+  n.inSortIndex = false;
+  n.pos = -1;
+  n.prev = -1;
+  ++n.reuse;
+  n.next = l->freePlace;
+  l->freePlace = place;
 }
 
 int32_t SLIST_COUNT(SLIST list) {
@@ -430,13 +504,46 @@ void SLIST_DISPOSE(SLIST list) {
   World& world = w();
   Slist* l = slist(list);
   if (!l) return;
-  for (SLIST_ELT e = l->head; e;) {
-    SLIST_ELT next = world.slistNodes[e].next;
-    world.slistNodes.erase(e);
-    e = next;
+  // The segments go to the next lists, their items emptied; a few of each
+  // size are kept, so that copies of one long list after another reuse the
+  // same memory.
+  constexpr size_t kSpare = 4;
+  for (int k = 0; k < kSlistSegments && l->segments[k]; ++k) {
+    auto& spare = world.spareSegments[k];
+    if (spare.size() >= kSpare) continue;
+    const int32_t first = (16 << k) - 16;
+    const int32_t used = std::min(l->places - first, int32_t(16) << k);
+    SlistItem* items = l->segments[k].get();
+    for (int32_t i = 0; i < used; ++i) {
+      SlistItem& n = items[i];
+      n.text.clear();
+      n.data = 0;
+      n.prev = n.next = n.pos = -1;
+      n.reuse = 0;
+      n.live = n.inSortIndex = false;
+    }
+    spare.push_back(std::move(l->segments[k]));
   }
-  world.slists.erase(list);
+  world.slists[size_t(list)].reset();
+  --world.liveSlists;
 }
+
+namespace plat::detail {
+
+// Calls f(text) for each item in order; the list window's bulk add reads
+// the items without handles.
+template <class F>
+void forEachText(SLIST list, F f) {
+  Slist* l = slist(list);
+  if (!l) return;
+  for (int32_t e = l->head; e >= 0;) {
+    SlistItem& n = l->at(e);
+    if (!f(n.text)) return;
+    e = n.next;
+  }
+}
+
+}  // namespace plat::detail
 
 // ---- list windows ------------------------------------------------------------------------------------
 namespace plat::detail {
@@ -526,15 +633,16 @@ int16_t WIN_LIST_ADD(WINDOW win, int32_t index, const char* text) {
 }
 
 int16_t WIN_LIST_ADD_SLIST(WINDOW win, int32_t index, SLIST list) {
-  World& world = w();
   Window* x = listWin(win);
   if (!x || !SLIST_VALID(list)) return 0;
   int32_t at = fitIndex(*x, index);
-  for (SLIST_ELT e = SLIST_FIRST(list); e; e = SLIST_NEXT(list, e)) {
-    if (insertLine(*x, at, world.slistNodes[e].text) < 0) return 0;
+  bool added = true;
+  forEachText(list, [&](const std::string& text) {
+    added = insertLine(*x, at, text) >= 0;
     ++at;
-  }
-  return 1;
+    return added;
+  });
+  return added ? 1 : 0;
 }
 
 void WIN_LIST_CLEAR(WINDOW win) {

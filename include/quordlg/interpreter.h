@@ -22,8 +22,8 @@ int16_t _ADVOPHOOK(int32_t proc, int32_t controlId, int32_t event);
 // (direction 1 down, 0 up): 1 when handed on, 0 for any other procedure.
 int16_t _ADVREORDERHOOK(int32_t proc, int32_t listId, int32_t direction);
 
-// Bridge to the add-on statistics module (built with the run-time module
-// bridges): 0 called; 1 module missing or not loadable; 2 no entry.
+// Bridge to the add-on statistics module (quordlg/modules.h): 0 called; 1
+// module missing or not loadable; 2 no entry.
 int16_t _ICALLADVSTATSLIB(int32_t proc, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5);
 
 }  // extern "C"

@@ -89,6 +89,11 @@ struct ControlVector {
   float rangeHigh() const { return f32(4); }
   int16_t dropFirstRes() const { return i16(0); }
   int16_t dropCount() const { return i16(4); }
+  // lists: the item maximum at file byte 16, the type mask (a string list's
+  // format word) at 18, the check-before-run word at 20, the source mark at 22
+  int16_t listItemMax() const { return lengthWord; }
+  int16_t listTypeMask() const { return validation; }
+  int16_t checkBeforeRun() const { return i16(0); }
   int16_t sourceMark() const { return i16(2); }    // variable list: nonzero = source list
 };
 

@@ -100,6 +100,11 @@ std::vector<Message> questions() {
 void queueAnswer(int16_t answer) { w().answersAny.push_back(answer); }
 void queueAnswer(int16_t message, int16_t answer) { w().answersByNumber[message].push_back(answer); }
 void defaultAnswer(int16_t answer) { w().defaultAnswer = answer; }
+size_t unusedAnswers() {
+  size_t n = w().answersAny.size();
+  for (const auto& [number, queue] : w().answersByNumber) n += queue.size();
+  return n;
+}
 
 void hostWindow(int16_t kind, bool present) {
   World& world = w();
@@ -217,10 +222,38 @@ void clearVariables() {
   world.valueLabels.clear();
 }
 
+namespace {
+void reindexVariables() {
+  World& world = w();
+  world.varIndex.clear();
+  for (size_t i = 0; i < world.vars.size(); ++i)
+    world.varIndex.emplace(plat::detail::upper(world.vars[i].name), int32_t(i + 1));
+}
+}  // namespace
+
+bool changeVariable(int32_t index, const VarDescriptor& d) {
+  World& world = w();
+  if (index < 1 || size_t(index) > world.vars.size()) return false;
+  VarDescriptor& kept = world.vars[size_t(index) - 1];
+  kept = d;
+  kept.name[sizeof kept.name - 1] = '\0';
+  reindexVariables();
+  return true;
+}
+
+bool deleteVariables(int32_t first, int32_t last) {
+  World& world = w();
+  if (first < 1 || first > last || size_t(last) > world.vars.size()) return false;
+  world.vars.erase(world.vars.begin() + (first - 1), world.vars.begin() + last);
+  reindexVariables();
+  return true;
+}
+
 int liveDescriptorCopies() { return int(w().descriptorCopies.size()); }
 const std::vector<std::array<int32_t, 5>>& setsNotified() { return w().setsNotified; }
 const std::vector<std::string>& pasted() { return w().pasted; }
 const std::vector<std::string>& forward() { return w().forward; }
+const std::vector<int16_t>& forwardArguments() { return w().forwardArguments; }
 int liveValueLabelBlocks() { return int(w().labelBlocks.size()); }
 int openDataEditorHandles() { return int(w().deHandles.size()); }
 void yearValue(double year, bool ok) {
@@ -236,16 +269,20 @@ void trnbHook4(std::function<std::optional<std::string>(int16_t)> fn) { w().trnb
 // ---- heaps ----------------------------------------------------------------------------------------------
 int liveBlocks(const std::string& heapName) {
   int n = 0;
-  for (auto& [h, heap] : w().heaps)
-    if (heap.name == heapName) n += int(heap.blocks.size());
+  for (const auto& heap : w().heaps)
+    if (heap && heap->name == heapName) n += int(heap->blocks.size());
   return n;
 }
 bool heapExists(const std::string& heapName) {
-  for (auto& [h, heap] : w().heaps)
-    if (heap.name == heapName) return true;
+  for (const auto& heap : w().heaps)
+    if (heap && heap->name == heapName) return true;
   return false;
 }
-int liveHeaps() { return int(w().heaps.size()); }
+int liveHeaps() {
+  int n = 0;
+  for (const auto& heap : w().heaps) n += heap ? 1 : 0;
+  return n;
+}
 void failAllocation(int nth) {
   World& world = w();
   world.allocCount = 0;
@@ -256,17 +293,17 @@ void failRMalloc(int nth) {
   world.rmallocCount = 0;
   world.failRMallocAt = nth;
 }
+void failSlist(int nth) {
+  World& world = w();
+  world.slistCount = 0;
+  world.failSlistAt = nth;
+}
 void failHeapCreation(int nth) {
   World& world = w();
   world.heapCount = 0;
   world.failHeapAt = nth;
 }
-int livePlainBlocks() {
-  int n = 0;
-  for (auto& [p, b] : w().blocks)
-    if (b.heap == 0) ++n;
-  return n;
-}
+int livePlainBlocks() { return int(w().store.plainLive); }
 
 // ---- resources ---------------------------------------------------------------------------------------------
 void resourceString(int32_t number, const std::string& text) { w().strings[number] = text; }
@@ -347,6 +384,7 @@ bool loadWinIni(const std::string& path, std::string* error) {
 }
 
 std::string sandbox() { return w().sandbox; }
+std::string sandboxError() { return w().sandboxError; }
 std::string hostPath(const std::string& path) { return mapPath(path); }
 
 void writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
@@ -499,6 +537,14 @@ int32_t dialogResource(WINDOW dialog) {
 }
 
 bool windowAlive(WINDOW win) { return live(win) != nullptr; }
+bool modal(WINDOW dialog) {
+  const Window* x = live(dialog);
+  return x != nullptr && x->isDialog && x->modal;
+}
+CtlClass controlClass(WINDOW win) {
+  const Window* x = live(win);
+  return x != nullptr ? x->ctlClass : CtlClass::None;
+}
 
 std::vector<std::string> listLines(WINDOW win) {
   std::vector<std::string> out;
@@ -554,7 +600,7 @@ void pump() {
 
 void pushModalStep(std::function<void()> step) { w().modalSteps.push_back(std::move(step)); }
 int xvtNotes() { return w().xvtNotes; }
-int liveSlists() { return int(w().slists.size()); }
+int liveSlists() { return w().liveSlists; }
 
 void listCapacity(WINDOW win, int32_t lines) {
   if (Window* x = live(win)) x->capacity = lines;
@@ -667,6 +713,11 @@ long selectLines(WINDOW dialog, int32_t id, const std::vector<int32_t>& lines) {
   return dispatch(dialog, controlEvent(dialog, id));
 }
 
+long addSelectedLine(WINDOW dialog, int32_t id, int32_t line) {
+  if (Window* c = live(GET_CTL_WINDOW(dialog, id))) selectLine(*c, line, true);
+  return dispatch(dialog, controlEvent(dialog, id));
+}
+
 long doubleClick(WINDOW dialog, int32_t id, int32_t line) {
   if (Window* c = live(GET_CTL_WINDOW(dialog, id))) {
     selectLine(*c, -1, false);
@@ -718,7 +769,7 @@ void textMetrics(int32_t charWidth, int32_t charHeight) {
 void sysColor(int32_t index, COLORREF color) { w().sysColors[index] = color; }
 
 // ---- modules -----------------------------------------------------------------------------------------------------------
-void addModule(const std::string& fileName, const std::map<std::string, void*>& entries) {
+void addModule(const std::string& fileName, const std::map<std::string, ModuleEntry>& entries) {
   World& world = w();
   std::string base = plat::detail::upper(fs::path(fileName).filename().string());
   world.modules[base].fileName = base;

@@ -139,6 +139,7 @@ TEST_F(DialogOpenTest, ModalityByCommand) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.cmd) + (c.modalityFlag ? " with the modality flag" : ""));
     SetUp();
+    addProcedureModules();
     startWithDialogs({c.cmd});
     EXPECT_EQ(_SETQUORDIALOGSMODALITY(c.modalityFlag ? 5 : 0), c.modalityFlag ? 5 : 0);
     auto ranModal = closeWhenModal(c.cmd);
@@ -262,7 +263,7 @@ TEST_F(DialogOpenTest, PreChecks) {
   };
   auto addEntry = [](const char* name, int32_t position, int16_t type) {
     DlgDictEntry e;
-    std::strncpy(e.name, name, 8);
+    e.name = std::string(name).substr(0, 8);
     e.position = position;
     e.index = position;
     e.type = type;
@@ -388,6 +389,7 @@ TEST_F(DialogOpenTest, Command204GivesWayToAnOpenDialog122) {
 }
 
 TEST_F(DialogOpenTest, AddCasesAndAddVariablesNeedNoBlock) {
+  addProcedureModules();
   startWithDialogs({});
   for (int32_t cmd : {103, 277}) {
     SCOPED_TRACE(cmd);
@@ -398,9 +400,10 @@ TEST_F(DialogOpenTest, AddCasesAndAddVariablesNeedNoBlock) {
   EXPECT_TRUE(pt::openDialogs().empty());
 }
 
-// Commands without a block, or outside the procedure table, open nothing.
+// Commands without a block, or outside the procedure table, open nothing;
+// so do commands whose procedure number (command - 100) is no int32.
 TEST_F(DialogOpenTest, NoBlockOpensNothing) {
-  const int32_t cmds[] = {150, 350, 99, 0x10000 + 130, 0x10000 + 194};
+  const int32_t cmds[] = {150, 350, 99, 0x10000 + 130, 0x10000 + 194, INT32_MIN, INT32_MIN + 99, INT32_MAX};
   for (int32_t cmd : cmds) {
     SCOPED_TRACE(cmd);
     SetUp();

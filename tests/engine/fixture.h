@@ -38,6 +38,11 @@ class LibraryTest : public ::testing::Test {
   // writer marks only procedures with a block present by default).
   static cbfw::File allPresent();
 
+  // The five run-time procedure modules, present with every entry the
+  // library calls; each entry does nothing.  A package that ships them opens
+  // their procedures without a missing-module alert.
+  static void addProcedureModules();
+
   // Numbers of the alerts shown so far, in order.
   static std::vector<int16_t> alertNumbers();
   // Whether the frame menu holds the item, and whether it is grayed.

@@ -61,6 +61,39 @@ TEST_F(PlatLists, AddAppendsOrInsertsAfterAnElement) {
   EXPECT_EQ(pt::liveSlists(), 0);
 }
 
+// A removed element's handle names nothing, even once its place holds a new
+// element; texts and data slots stay where they are while the list grows.
+TEST_F(PlatLists, HandlesOfRemovedElementsFailAndTextsStayPut) {
+  SLIST l = SLIST_NEW();
+  SLIST_ELT a = SLIST_ADD(l, 0, "a", 1);
+  SLIST_ELT b = SLIST_ADD(l, 0, "b", 2);
+  char* text = SLIST_GET(l, b, nullptr);
+  SLIST_DATA* slot = SLIST_DATA_OF(l, b);
+  SLIST_REM(l, a);
+  SLIST_ELT c = SLIST_ADD(l, 0, "c", 3);  // takes the removed element's place
+  EXPECT_NE(c, a);
+  EXPECT_EQ(SLIST_GET(l, a, nullptr), nullptr);
+  EXPECT_EQ(SLIST_NEXT(l, a), 0);
+  EXPECT_EQ(SLIST_DATA_OF(l, a), nullptr);
+  EXPECT_EQ(SLIST_ADD(l, a, "x", 0), 0);
+  SLIST_REM(l, a);
+  EXPECT_EQ(texts(l), (std::vector<std::string>{"b", "c"}));
+  for (int i = 0; i < 20000; ++i) SLIST_ADD(l, 0, "more", 0);
+  EXPECT_STREQ(text, "b");
+  EXPECT_EQ(*slot, 2u);
+  EXPECT_EQ(SLIST_GET(l, b, nullptr), text);
+
+  // the handles of one list name nothing in another of the same shape
+  SLIST m = SLIST_NEW();
+  for (int i = 0; i < 20002; ++i) SLIST_ADD(m, 0, "other", 0);
+  int named = 0;
+  for (SLIST_ELT e = SLIST_FIRST(l); e; e = SLIST_NEXT(l, e)) named += SLIST_GET(m, e, nullptr) != nullptr ? 1 : 0;
+  EXPECT_EQ(named, 0);
+  SLIST_DISPOSE(l);
+  SLIST_DISPOSE(m);
+  EXPECT_EQ(SLIST_GET(l, b, nullptr), nullptr);
+}
+
 TEST_F(PlatLists, SortedAddGoesAfterEqualTextsInByteOrder) {
   SLIST l = SLIST_NEW();
   SLIST_ADD_SORTED(l, "beta", 1);

@@ -8,6 +8,8 @@
 
 #include <cstring>
 #include <fstream>
+#include <iterator>
+#include <vector>
 
 namespace pt = plat::testing;
 
@@ -51,6 +53,68 @@ TEST_F(PlatMemoryFiles, BlocksAreZeroedAndAFreeOfAStrangerIsReported) {
   XVT_FREE(plain);
   EXPECT_EQ(pt::livePlainBlocks(), 0);
   EXPECT_EQ(pt::errors().size(), 2u);
+}
+
+// Pointers the heap never handed out, or no longer holds: each free is
+// reported and changes nothing, and the blocks alive stay usable.
+TEST_F(PlatMemoryFiles, FreesOfPointersTheHeapDoesNotHoldAreReported) {
+  HEAP h = QUORHEAP_10("DlgMisc");
+  auto* live = static_cast<char*>(QUORHEAP_7(40, h, "-?-"));
+  auto* big = static_cast<char*>(QUORHEAP_7(5000, h, "-?-"));
+  ASSERT_NE(live, nullptr);
+  ASSERT_NE(big, nullptr);
+  HEAP gone = QUORHEAP_10("DlgSyntax");
+  void* ofGone = QUORHEAP_7(24, gone, "-?-");
+  QUORHEAP_11(gone);
+  char onStack[32] = {};
+  std::vector<char> elsewhere(64);
+  struct Case { const char* what; void* p; };
+  const Case cases[] = {
+      {"on the stack", onStack + 16},
+      {"from another allocator", elsewhere.data() + 16},
+      {"inside a block", live + 16},
+      {"inside a large block", big + 64},
+      {"of a destroyed heap", ofGone},
+  };
+  for (const Case& c : cases) {
+    const size_t before = pt::errors().size();
+    QUORHEAP_8(c.p);
+    EXPECT_EQ(pt::errors().size(), before + 1) << c.what;
+  }
+  EXPECT_EQ(pt::liveBlocks("DlgMisc"), 2);
+  std::memset(live, 'x', 40);
+  std::memset(big, 'y', 5000);
+  QUORHEAP_8(live);
+  QUORHEAP_8(big);
+  EXPECT_EQ(pt::liveBlocks("DlgMisc"), 0);
+  EXPECT_EQ(pt::errors().size(), std::size(cases));
+}
+
+// Blocks of every size class and large ones, freed in a scrambled order and
+// handed out again: each new block is zeroed and none overlaps another.
+TEST_F(PlatMemoryFiles, BlocksReusedAfterFreesAreZeroedAndApart) {
+  HEAP h = QUORHEAP_10("DlgMisc");
+  std::vector<std::pair<unsigned char*, size_t>> blocks;
+  for (size_t size = 0; size <= 1100; size += 7) {
+    auto* p = static_cast<unsigned char*>(QUORHEAP_7(uint16_t(size), h, "-?-"));
+    ASSERT_NE(p, nullptr);
+    std::memset(p, 0xAB, size);
+    blocks.push_back({p, size});
+  }
+  for (size_t i = 0; i < blocks.size(); i += 2) QUORHEAP_8(blocks[i].first);
+  for (size_t i = 0; i < blocks.size(); i += 2) {
+    auto* p = static_cast<unsigned char*>(QUORHEAP_7(uint16_t(blocks[i].second), h, "-?-"));
+    ASSERT_NE(p, nullptr);
+    for (size_t k = 0; k < blocks[i].second; ++k) ASSERT_EQ(p[k], 0) << "size " << blocks[i].second;
+    std::memset(p, 0xCD, blocks[i].second);
+    blocks[i].first = p;
+  }
+  for (size_t i = 1; i < blocks.size(); i += 2)
+    for (size_t k = 0; k < blocks[i].second; ++k) ASSERT_EQ(blocks[i].first[k], 0xAB) << "size " << blocks[i].second;
+  EXPECT_EQ(pt::liveBlocks("DlgMisc"), int(blocks.size()));
+  QUORHEAP_11(h);
+  EXPECT_EQ(pt::liveBlocks("DlgMisc"), 0);
+  EXPECT_TRUE(pt::errors().empty());
 }
 
 TEST_F(PlatMemoryFiles, FailureInjectionCountsAcrossBothAllocators) {

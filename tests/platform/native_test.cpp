@@ -2,6 +2,8 @@
 // commands to a dialog, painting records, menus and run-time modules.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "platform/quorxvtw.h"
 #include "platform/testing/world.h"
 #include "platform/win16.h"
@@ -233,7 +235,12 @@ TEST_F(PlatNative, SystemMenusArePerWindow) {
 }
 
 TEST_F(PlatNative, ModulesLoadFromTheRegistry) {
-  pt::addModule("QUORADV.DLL", {{"GenFactAnova", reinterpret_cast<void*>(&entry)}});
+  ModuleEntry generic;
+  generic.noArgs = [] {
+    entry();
+    return int16_t(0);
+  };
+  pt::addModule("QUORADV.DLL", {{"GenFactAnova", generic}});
   pt::moduleLoadError("QUORTABL.DLL", 11);
   OFSTRUCT of;
   EXPECT_GE(OpenFile("C:\\QUORADV.DLL", &of, OF_EXIST), 3);
@@ -242,12 +249,88 @@ TEST_F(PlatNative, ModulesLoadFromTheRegistry) {
   EXPECT_EQ(LoadLibrary("C:\\QUORTABL.DLL"), 11);
   HMODULE h = LoadLibrary("c:\\quoradv.dll");
   ASSERT_GE(h, 32);
-  auto fn = reinterpret_cast<void (*)()>(GetProcAddress(h, "GenFactAnova"));
+  const ModuleEntry* fn = GetProcAddress(h, "GenFactAnova");
   ASSERT_NE(fn, nullptr);
-  fn();
+  ASSERT_TRUE(fn->noArgs);
+  EXPECT_FALSE(fn->dialog || fn->callback || fn->syntax);
+  fn->noArgs();
   EXPECT_EQ(entryCalls, 1);
   EXPECT_EQ(GetProcAddress(h, "Missing"), nullptr);
   FreeLibrary(h);
   EXPECT_EQ(pt::freedModules(), 1);
   EXPECT_EQ(GetProcAddress(h, "GenFactAnova"), nullptr);
+}
+
+namespace {
+
+// The first item with the command id in the menu and its pop-ups, found by
+// reading every item depth first through the positional calls; -1 in *pos
+// when none has it.
+void firstByReading(HMENU menu, uint32_t id, HMENU* where, int32_t* pos, int depth = 0) {
+  if (*pos >= 0 || depth > 32) return;
+  const int32_t n = GetMenuItemCount(menu);
+  for (int32_t i = 0; i < n && *pos < 0; ++i) {
+    if (HMENU sub = GetSubMenu(menu, i)) {
+      firstByReading(sub, id, where, pos, depth + 1);
+    } else if (GetMenuItemID(menu, i) == id && (GetMenuState(menu, uint32_t(i), MF_BYPOSITION) & MF_SEPARATOR) == 0) {
+      *where = menu;
+      *pos = i;
+    }
+  }
+}
+
+}  // namespace
+
+// Menus with repeated ids in nested pop-ups, changed at random (items
+// appended, deleted by command and by position, pop-ups destroyed) between
+// lookups by command: each lookup finds the item that reading the menu
+// depth first finds.
+TEST(PlatMenus, LookupsByCommandMatchReadingTheMenuAfterRandomChanges) {
+  pt::reset();
+  std::mt19937 rng(4711);
+  for (int round = 0; round < 100; ++round) {
+    const HMENU root = CreateMenu();
+    std::vector<HMENU> menus{root};
+    for (int op = 0; op < 150; ++op) {
+      const HMENU m = menus[rng() % menus.size()];
+      const uint32_t id = 1 + rng() % 40;
+      switch (rng() % 8) {
+        case 0:
+        case 1:
+        case 2: AppendMenu(m, MF_STRING, id, "item"); break;
+        case 3: AppendMenu(m, MF_SEPARATOR, 0, nullptr); break;
+        case 4:
+          if (menus.size() < 12) {
+            const HMENU sub = CreatePopupMenu();
+            AppendMenu(m, MF_POPUP, uint32_t(sub), "popup");
+            menus.push_back(sub);
+          }
+          break;
+        case 5: DeleteMenu(root, id, MF_BYCOMMAND); break;
+        case 6:
+          if (const int32_t n = GetMenuItemCount(m); n > 0) DeleteMenu(m, uint32_t(rng() % uint32_t(n)), MF_BYPOSITION);
+          break;
+        case 7: EnableMenuItem(root, id, uint16_t(MF_BYCOMMAND | (rng() % 2 ? MF_GRAYED : MF_ENABLED))); break;
+      }
+      for (int q = 0; q < 3; ++q) {
+        const uint32_t asked = 1 + rng() % 42;
+        HMENU where = 0;
+        int32_t pos = -1;
+        firstByReading(root, asked, &where, &pos);
+        const uint32_t state = GetMenuState(root, asked, MF_BYCOMMAND);
+        if (pos < 0) {
+          ASSERT_EQ(state, 0xFFFFFFFFu) << "round " << round << " op " << op << " id " << asked;
+          continue;
+        }
+        ASSERT_EQ(state, GetMenuState(where, uint32_t(pos), MF_BYPOSITION)) << "round " << round << " op " << op;
+        // graying it by command grays exactly that item
+        const uint16_t flip = (state & MF_GRAYED) ? MF_ENABLED : MF_GRAYED;
+        EnableMenuItem(root, asked, uint16_t(MF_BYCOMMAND | flip));
+        ASSERT_EQ(GetMenuState(where, uint32_t(pos), MF_BYPOSITION) & MF_GRAYED, flip & MF_GRAYED)
+            << "round " << round << " op " << op;
+      }
+    }
+    DestroyMenu(root);
+  }
+  EXPECT_TRUE(pt::errors().empty());
 }

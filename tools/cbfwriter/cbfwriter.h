@@ -62,6 +62,8 @@ struct Control {
   Control& range(float low, float high);         // edit: float32 bounds at 20 and 24
   Control& items(int16_t firstResource, int16_t count);  // drop-down
   Control& source(bool on = true);               // variable list: source mark at 22
+  Control& typeMask(int16_t mask) { return validation(mask); }   // list: type mask at 18
+  Control& checked(bool on = true) { return data16(0, on ? 1 : 0); }  // list: check before run at 20
   Control& length(int16_t bytes);
   Control& rule(int16_t enableRuleNumber);
   Control& reorderable(int32_t partner = 0);
