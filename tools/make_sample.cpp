@@ -63,14 +63,17 @@ void subDialogButton(cbfw::Dialog& d, int32_t button, int32_t dialogId, const ch
   d.push(button).label(caption).on(kPressed, {op(kSubDialog, {lo(dialogId)})});
 }
 
+// Dictionary types a list takes: every variable, or numeric ones only.
+constexpr int16_t kAnyVariable = 7, kNumericOnly = 1;
+
 // A target list with the arrow button that moves variables into it from the
 // source list and back.  Selecting in the source points the arrow right;
 // selecting in the target points it left.
-void targetWithArrow(cbfw::Dialog& d, int32_t source, int32_t arrow, int32_t target) {
+void targetWithArrow(cbfw::Dialog& d, int32_t source, int32_t arrow, int32_t target, int16_t types = kAnyVariable) {
   d.push(arrow)
       .on(kArrowRight, {op(kMoveSelectToList, {lo(source), 0, lo(target), 0})})
       .on(kArrowLeft, {op(kMoveSelectToList, {lo(target), 0, lo(source), 0})});
-  d.varList(target).on(kSelectionStarted, {op(kFilterLeft, {lo(target), 0, lo(arrow), 0})});
+  d.varList(target).typeMask(types).on(kSelectionStarted, {op(kFilterLeft, {lo(target), 0, lo(arrow), 0})});
 }
 
 // The source list of the active file's variables, whose selection filters
@@ -78,7 +81,7 @@ void targetWithArrow(cbfw::Dialog& d, int32_t source, int32_t arrow, int32_t tar
 void sourceList(cbfw::Dialog& d, int32_t source, const std::vector<std::pair<int32_t, int32_t>>& arrowTargets) {
   std::vector<cbfw::Op> filters;
   for (auto [arrow, target] : arrowTargets) filters.push_back(op(kFilterRight, {lo(source), 0, lo(arrow), 0, lo(target), 0}));
-  d.varList(source).source().on(kSelectionStarted, filters).on(kSelectionChanged, filters);
+  d.varList(source).source().typeMask(kAnyVariable).on(kSelectionStarted, filters).on(kSelectionChanged, filters);
 }
 
 // Default ops every picker needs: the source list filled from the
@@ -168,7 +171,7 @@ void descriptives(cbfw::File& f) {
     cbfw::Dialog& d = p.dialog(121);
     d.title = "Descriptives";
     sourceList(d, kSource, {{kArrow, kTarget}});
-    targetWithArrow(d, kSource, kArrow, kTarget);
+    targetWithArrow(d, kSource, kArrow, kTarget, kNumericOnly);
     d.check(kSave).label("Save standardized values as variables");
     subDialogButton(d, kOptionsButton, kOptionsDialog, "Options...");
     okRow(d);

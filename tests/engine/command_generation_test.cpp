@@ -111,6 +111,34 @@ TEST_F(GenTest, CommandEntriesSubcommandsAndTheFinalDot) {
          p.command("CMD").subcommand("/R").entry(9301, "", " ", "R1", "", 1).entry(302, "", "", "O1", "", 1);
        },
        "CMD\n  /RR1 O1.\n"},
+      {"two required entries that both yield text",
+       [](cbfw::Proc& p) {
+         p.command("CMD").subcommand("/R").entry(9301, "", " ", "R1", "", 1).entry(9302, "", " ", "R2", "", 1)
+             .entry(303, "", "", "O", "", 1);
+       },
+       "CMD\n  /RR1 R2 O.\n"},
+      {"the second of two required entries yields nothing: left out",
+       [](cbfw::Proc& p) {
+         p.command("CMD")
+             .subcommand("/R").entry(9301, "", " ", "R1", "", 1).entry(9321, "", "", "", "", 1)
+             .entry(303, "", "", "O", "", 1)
+             .subcommand("/T").entry(302, "", "", "T1", "", 1);
+       },
+       "CMD\n  /TT1.\n"},
+      {"the first of two required entries yields nothing: left out",
+       [](cbfw::Proc& p) {
+         p.command("CMD")
+             .subcommand("/R").entry(9321, "", "", "", "", 1).entry(9301, "", " ", "R1", "", 1)
+             .entry(303, "", "", "O", "", 1)
+             .subcommand("/T").entry(302, "", "", "T1", "", 1);
+       },
+       "CMD\n  /TT1.\n"},
+      {"a subcommand right after a finished command's \".\\n\" gets no line break",
+       [](cbfw::Proc& p) {
+         p.command("A").entry(301, "", "", "X", "", 1);
+         p.command("").subcommand("/S").entry(302, "", "", "E2", "", 1);
+       },
+       "A\n  X.\n/SE2.\n"},
       {"a special subcommand without a generator yields nothing and passes over its entries",
        [](cbfw::Proc& p) {
          p.command("CMD").subcommand("!15").entry(301, "", "", "X", "", 1).subcommand("/T").entry(302, "", "", "T1", "", 1);
