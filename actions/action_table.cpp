@@ -9,7 +9,9 @@
 #include "quordlg/dictionary.h"
 #include "quordlg/engine.h"
 #include "quordlg/events.h"
+#include "quordlg/file_actions.h"
 #include "quordlg/list_transfer.h"
+#include "quordlg/procdialogs.h"
 #include "quordlg/rule_actions.h"
 
 namespace {
@@ -36,9 +38,9 @@ const ActionTable kTable = {{
     {18, nullptr, "_COPYSELTORANGELIST", "p1p2 source list; p3p4 range list; p5 item format resource; p7 text resource"},
     {19, nullptr, "_REPLACESELFROMRANGE", "p1p2 keep numeric controls for a string variable; p3p4 range list; p5p6 first value control (+9000: two-value form); p7p8 first radio button (0 none)"},
     {20, nullptr, "_SETRANGEFROMSEL", "p1p2 range list; p3p4 first value control; p5p6 first radio button (0 none); p7p8 first resource for \"?\" values (0 none)"},
-    {21, nullptr, "_FILLDIR", "current directory shown, files matching a pattern listed"},
-    {22, nullptr, "_LOADDIR", "directories and drives of the current directory listed"},
-    {23, nullptr, "_LOADFILES", "typed name or pattern taken, directory changed, both lists refreshed"},
+    {21, _FILLDIR, "_FILLDIR", "p1p2 pattern edit; p3p4 directory static; p7p8 file list"},
+    {22, _LOADDIR, "_LOADDIR", "p1p2 directory list (0 none); p3p4 directory static"},
+    {23, _LOADFILES, "_LOADFILES", "p1p2 name edit (+9000 save mode); p3p4 file list; p5 option bits (1 check the name, 2 select the first file); p7p8 directory static; p9p10 directory list"},
     {24, nullptr, "_SUMMARYFNTOSEL", "chosen summary function written into each selected chart item"},
     {25, nullptr, "_FILLFUNCTIONLISTBOX", "list filled with a run of string resources (function names)"},
     {26, _FILTERRIGHT, "_FILTERRIGHT", "p1p2 source; p3p4 arrow button; p5p6 target"},
@@ -90,7 +92,7 @@ const ActionTable kTable = {{
     {72, _RESIZEDLG, "_RESIZEDLG", "p1p2 condition control; p3p4 dialog; p5 height percent; p7 width percent"},
     {73, nullptr, "_GETFILESELECTIONFIELD", "none used"},
     {74, nullptr, "_VALIDATEDATAFILEFROMFIELD", "none used"},
-    {75, nullptr, "_BROWSEFILETOTEXT", "common Open dialog whose chosen path goes into a text control"},
+    {75, _BROWSEFILETOTEXT, "_BROWSEFILETOTEXT", "p1p2 target edit or static; p3 string resource of the file types; p5 string resource of the title; p7 file-dialog kind (p7p8 also chooses the help topic)"},
     {76, nullptr, "(nameless: does nothing)", "none used"},
     {77, nullptr, nullptr, nullptr},
     {78, nullptr, nullptr, nullptr},
@@ -133,7 +135,7 @@ const ActionTable kTable = {{
     {115, _SETDLGTITLE, "_SETDLGTITLE", "p1p2 dialog; p3 string resource"},
     {116, _PROCDLG, "_PROCDLG", "p1 menu command id; p2 condition control (0 or negative none); p3 same-procedure flag"},
     {117, _VERIFYFORMAT, "_VERIFYFORMAT", "p1 text control; p2 guard control (0 none); p3 format family 1 to 10"},
-    {118, nullptr, "_CHNGDIR", "directory changed from the chosen directory item, or a relative name composed"},
+    {118, _CHNGDIR, "_CHNGDIR", "p1p2 directory list; p3p4 directory static; p5p6 name edit; p7p8 above 0 compose a relative name, else change directory"},
     {119, _COPYCTLDATA, "_COPYCTLDATA", "p1p2 source procedure; p3p4 source control; p5p6 target procedure; p7p8 target control"},
     {120, _SELECTDROPDOWNITEM, "_SELECTDROPDOWNITEM", "p1p2 drop-down; p3p4 item index (negative: the window's selection); p5p6 dialog that holds it"},
     {121, nullptr, "_COMBINEFIELDS", "p1p2 first of four edits; p3p4 format drop-down; p5p6 control receiving the item text; p9p10 control holding the allowed widths"},
@@ -161,23 +163,23 @@ const ActionTable kTable = {{
     {143, nullptr, "_GRAPHPARSESELINLIST", "function sub-dialog controls filled from the first selected chart item"},
     {144, nullptr, "_SUBDLGFROMSELVAR", "p1p2 variable list; p3p4 sub-dialog for a numeric variable; p5p6 for a string variable"},
     {145, nullptr, "_ENABLEXFORMTYPERADIOBUTTONS", "type radio buttons and width edit set for the target"},
-    {146, nullptr, "_QUERYSAVEACTIVEFILE", "offer to save the modified working file"},
+    {146, _QUERYSAVEACTIVEFILE, "_QUERYSAVEACTIVEFILE", "p1 control whose value word decides (0 always offer); p3 nonzero: stop when the offer is cancelled"},
     {147, _VALIDATERANGE, "_VALIDATERANGE", "p1 edit; p2 guard control (0 none); p3 temporary validation kind (0 keep); p4 low; p5 high"},
     {148, _SENDDEFILEINFO, "_SENDDEFILEINFO", "p1p2 edit; p3p4 check box (0 none)"},
     {149, nullptr, "_SETLBOXTYPELABEL", "caption set by the type of the first pair's input variable"},
     {150, nullptr, "_RECODELENGTHWARNING", "warning on string widths of inputs, old and new values"},
-    {151, nullptr, "_CHANGEEDITFILENAMEIFWILD", "wildcard file name in an edit replaced by a default name"},
+    {151, _CHANGEEDITFILENAMEIFWILD, "_CHANGEEDITFILENAMEIFWILD", "p1p2 edit; p3p4 string resource of the default name (0 empty)"},
     {152, _CHECKNUMTABLESREQ, "_CHECKNUMTABLESREQ", "p1p2 list A; p3p4 layered list B; p5 limit"},
-    {153, nullptr, "_FILLFONTLBOX", "p1p2 list; p3p4 font-kind control"},
+    {153, _FILLFONTLBOX, "_FILLFONTLBOX", "p1p2 list; p3p4 font-kind control"},
     {154, _TRIGGERCTLBRACKET, "_TRIGGERCTLBRACKET", "none used"},
     {155, nullptr, "_RECODETYPEMISMATCHWARNING", "outputs whose existing type mismatches the strings check box refused"},
     {156, _DISABLEINSHUTDOWN, "_DISABLEINSHUTDOWN", "p1p2 control"},
-    {157, nullptr, "_TEMPDIRECTORYTOEDIT", "temporary directory and a default name into a text control"},
+    {157, _TEMPDIRECTORYTOEDIT, "_TEMPDIRECTORYTOEDIT", "p1p2 target edit or static; p3 string resource of the file name"},
     {158, nullptr, "_RANGEDLGGOTORBEDIT", "p1p2 first value control; p3p4 first radio button"},
     {159, _CHECKVALUEFORSELVARTYPE, "_CHECKVALUEFORSELVARTYPE", "p1p2 value edit; p3p4 variable list; p5 alert number; p7p8 control enabled or disabled (0 none)"},
-    {160, nullptr, "_FITPATHTOCONTROL", "shown path shortened until it fits the control"},
+    {160, _FITPATHTOCONTROL, "_FITPATHTOCONTROL", "p1p2 edit or static"},
     {161, nullptr, "_COMPOSELIMITEDTEXT", "p1p2 target text control; p3p4 source text control"},
-    {162, nullptr, "_CONFIRMOUTPUTFILE", "question before an existing output file is replaced, or offer to save the working file"},
+    {162, _CONFIRMOUTPUTFILE, "_CONFIRMOUTPUTFILE", "p1p2 check box (set: confirm replacing the file, clear: offer to save the working file); p3p4 file-name edit or static"},
 }};
 
 }  // namespace

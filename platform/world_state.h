@@ -1,6 +1,7 @@
 // Inner state of the headless platform.  Only the stand-in modules and the
 // testing side include this header; the library never does.
 #pragma once
+#include "platform/dosfs_state.h"
 #include "platform/quoripc.h"
 #include "platform/quorde.h"
 #include "platform/quorgraf.h"
@@ -332,6 +333,7 @@ struct World {
   int32_t nextFd = 5;
   int64_t readBudget = -1;
   std::vector<std::string> deleted;
+  DosFs dos;                          // drives and current directories (dosfs.cpp)
 
   // clock
   uint32_t tick = 1000;
@@ -414,6 +416,12 @@ long deliver(HWND dialog, EVENT& ev);        // to the dialog's toolkit handler
 void destroyWindow(HWND id, bool toolkit);
 LRESULT builtinProc(HWND win, UINT msg, WPARAM wp, LPARAM lp);
 std::string mapPath(const std::string& path);  // host path behind a host or DOS path
+// The canonical DOS form of a path ("C:\DIR\NAME", upper case, "." and ".."
+// resolved, a relative path taken from its drive's current directory); false
+// for a host path or a drive that does not exist.
+bool dosCanonical(const std::string& path, std::string* out);
+std::string dosResolve(const std::string& path);  // the same form, for any drive letter, case kept
+std::string dosHostRoot(char drive);           // host directory behind a drive's root
 void pumpPosted();
 int32_t insertLine(Window& x, int32_t index, std::string text);  // -1 when full
 bool deleteLine(Window& x, int32_t index);

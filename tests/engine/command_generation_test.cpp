@@ -571,6 +571,27 @@ TEST_F(GenTest, AQuoteTheTextOpenedGuardsTheValue) {
   EXPECT_EQ(arg.substr(*_SKIPQUOTEDSTRING(arg)), ".\n");
 }
 
+// Every procedure against the list of chart procedures, written out here:
+// after its generation the last-command procedure is a chart one exactly
+// for those.
+TEST_F(GenTest, EveryProcedureIsAChartProcedureOrNotByTheList) {
+  const std::vector<std::pair<int32_t, int32_t>> charts = {{39, 39},   {73, 73},   {77, 81},  {83, 87},
+                                                           {101, 101}, {105, 166}, {185, 211}};
+  cbfw::File f;
+  for (int32_t p = 1; p < kProcCount; ++p)
+    if (p != 180) dialogProc(f, p).command("C");  // 180 sends a block, never a command
+  load(f);
+  for (int32_t p = 1; p < kProcCount; ++p) {
+    if (p == 180) continue;
+    SCOPED_TRACE(p);
+    bool chart = false;
+    for (const auto& [first, last] : charts) chart = chart || (p >= first && p <= last);
+    _VSETLASTCMDNOTGRAPHPROC();
+    _GENERATEPROCSYNTAX(p, 0);
+    EXPECT_EQ(_BWASLASTCMDGRAPHPROC(), chart ? 1 : 0);
+  }
+}
+
 TEST_F(GenTest, TheLastCommandProcedureTellsChartsApart) {
   cbfw::File f;
   dialogProc(f, 105).command("GRAPH");

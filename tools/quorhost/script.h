@@ -22,6 +22,10 @@ enum class Verb {
   Show,      // show ID
   Menus,     // menus
   Quit,      // quit
+  MakeDir,   // mkdir "PATH"
+  WriteFile, // writefile "PATH"
+  Exists,    // exists "PATH"
+  FileDialog,  // filedialog choose "NAME" [TYPE] | cancel | click ID | type ID "TEXT" | filetype N | fail CODE
 };
 
 struct Command {
@@ -30,7 +34,8 @@ struct Command {
   std::string name;              // the command word as written
   int32_t id = 0;                // ID, DIALOGID or N
   std::vector<int32_t> indices;  // I... of select, the I of dblclick and choose
-  std::string text;              // TEXT of type, escapes resolved
+  std::string text;              // TEXT of type, PATH, NAME, escapes resolved
+  std::string sub;               // the act of filedialog
 };
 
 struct ScriptError {
