@@ -96,7 +96,10 @@ class QuorhostTest : public ::testing::Test {
 // The built-in sample runs the main road end to end: a fixed command, then
 // two dialogs opened from the menu, filled in by the user and accepted, each
 // submitting its command text (quoted where the user's text needs it), with
-// the EXECUTE line and the data editor where the package's setting asks.
+// the EXECUTE line and the data editor where the package's setting asks;
+// then three pickers whose variables the user moves with the arrow buttons
+// (one back again, one kept out by the target's type), each command naming
+// the variables moved.
 TEST_F(QuorhostTest, SampleScriptRunsTheMainRoad) {
   Outcome r = run({});
   ASSERT_EQ(r.status, 0) << r.err;
@@ -117,6 +120,29 @@ TEST_F(QuorhostTest, SampleScriptRunsTheMainRoad) {
                            "submit \"\\nEXECUTE .\"",
                            "front dataeditor",
                            "close 110",
+                           "open 120",
+                           "menu 120 1",
+                           "show 103 enabled=1 value=2",
+                           "show 101 enabled=1 items=[\"city\",\"comment\",\"gender\",\"hours\",\"id\",\"income\","
+                           "\"jobsat\",\"marital\",\"region\",\"wgt\"] selected=[2]",
+                           "show 102 enabled=1 items=[\"age\",\"educ\"] selected=[]",
+                           "submit \"FREQUENCIES\\n  VARIABLES=age educ .\\n\"",
+                           "front output",
+                           "close 120",
+                           "open 121",
+                           "menu 121 1",
+                           "show 103 enabled=0 value=1",
+                           "show 101 enabled=1 items=[\"city\",\"comment\",\"gender\",\"hours\",\"id\",\"jobsat\","
+                           "\"marital\",\"region\",\"wgt\"] selected=[]",
+                           "show 102 enabled=1 items=[\"age\",\"educ\",\"income\"] selected=[0,1,2]",
+                           "submit \"DESCRIPTIVES\\n  VARIABLES=age educ income \\n  /STATISTICS MEAN STDDEV MIN MAX.\\n\"",
+                           "front output",
+                           "close 121",
+                           "open 123",
+                           "menu 123 1",
+                           "submit \"CROSSTABS\\n  /TABLES=gender BY region \\n  /CELLS COUNT.\\n\"",
+                           "front output",
+                           "close 123",
                        }))
       << r.out;
 }
