@@ -25,7 +25,7 @@ const ActionTable kTable = {{
     {10, nullptr, "_APPENDEDITTOLIST", "p1p2 list; p3p4 edit; p5p6 decimal flag; p7p8 list whose first variable decides the decimal conversion (0 none)"},
     {11, nullptr, "_APPENDSTRINGTOLIST", "p1p2 list; p3 string resource"},
     {12, nullptr, "_CATLIST", "p1p2 list that receives; p3p4 list whose items are appended"},
-    {13, nullptr, "_CUSTOMCALLBACK", "all ten words handed to the procedure's own callback"},
+    {13, _CUSTOMCALLBACK, "_CUSTOMCALLBACK", "all ten words handed to the procedure's own callback"},
     {14, nullptr, "_SELTOEDIT", "p1p2 edit; p3p4 list; p5 mode; p6 mode override; p7p8 decimal flag; p9p10 first string resource"},
     {15, nullptr, "_COPYSELTOPAIREDSTATIC", "p1p2 variable list; p3p4 first pair static; p5p6 second pair static; p7p8 control disabled below two selected"},
     {16, nullptr, "_PAIREDSTATICTOLIST", "p1p2 pair list; p3p4 variable list of origin; p5p6 first pair static; p7p8 second pair static"},

@@ -6,6 +6,7 @@
 // may change or even unload the procedure: after every raise the records are
 // looked up again by index, and the action ends when the image went away.
 #include <climits>
+#include <cstdint>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -22,6 +23,19 @@
 namespace {
 
 void notFound(int32_t id) { QUORMGR_36(1068, 0, 0, id); }
+
+// An id worked out from another (negated, or a drop-down member's offset) in
+// 64 bits.  One that is no int32 names no control: alert 1068 with it, the
+// procedure's stop flag set, and false.
+bool representable(int32_t p, int64_t id, int32_t& out) {
+  if (id >= INT32_MIN && id <= INT32_MAX) {
+    out = int32_t(id);
+    return true;
+  }
+  QUORMGR_36(1068, 0, 0, id);
+  if (p >= 0 && p < kProcCount) _PROCEDUREVECTOR[p].stop = 1;
+  return false;
+}
 void internalError(const char* code) { QUORMGR_36(3346, 0, 0, code); }
 
 OpWords idWords(int32_t id) { return OpWords::fromParams({id, 0, 0, 0, 0}); }
@@ -115,8 +129,8 @@ class MemberWalk {
   void membersOf(const Ctl& c, int32_t id) {
     if (!c.alive() || c.vec().kind != Kind::DropDown) return;
     for (int64_t j = c.vec().dropCount(); j >= 1; --j) {
-      const int64_t m = int64_t(id) + j;
-      if (m <= INT32_MAX) pending_.push_back(int32_t(m));  // past the largest id: no control
+      int32_t m = 0;
+      if (representable(c.proc, int64_t(id) + j, m)) pending_.push_back(m);  // past the largest id: no control
     }
   }
   bool next(int32_t& id) {
@@ -251,18 +265,20 @@ void _SETBUTTONDIRECTION(const OpWords& w, int32_t p) {
 
 void _SETFOCUSTOEDIT(const OpWords& w, int32_t p) {
   const int32_t id = w.pp(1);
+  int32_t pending = 0;  // the focused edit is kept as its negated id
+  if (!representable(p, -int64_t(id), pending)) return;
   Ctl c;
   if (!lookUp(p, id, c, true)) return;
   if (c.vec().kind != Kind::Edit || !c.inUse() || c.working()->enabled == 0) return;
   if (const WINDOW win = _GETCTLWINDOW(p, id)) WIN_SELECT_ITEM_TEXT(win, 0, 32767);
   c.working()->value = 1;
-  _PROCEDUREVECTOR[p].pendingEdit = -id;
+  _PROCEDUREVECTOR[p].pendingEdit = pending;
 }
 
 void _ENABLECTL(const OpWords& w, int32_t p) {
   int32_t id = w.pp(1);
   const bool closes = id < 0;
-  if (closes) id = -id;
+  if (closes && !representable(p, -int64_t(id), id)) return;
   int16_t pass = 1;
   for (int n : {3, 5, 7, 9}) {
     const int32_t guard = w.pp(n);
@@ -306,7 +322,7 @@ void _ENABLECTL(const OpWords& w, int32_t p) {
 void _DISABLECTL(const OpWords& w, int32_t p) {
   int32_t id = w.pp(1);
   const bool opens = id < 0;
-  if (opens) id = -id;
+  if (opens && !representable(p, -int64_t(id), id)) return;
   Ctl c;
   if (!disableOne(w, p, id, opens, c)) return;
   if (c.vec().kind != Kind::DropDown) return;
@@ -423,7 +439,9 @@ void _SELECTDROPDOWNITEM(const OpWords& w, int32_t p) {
   if (index < 0 || index >= members) return;
   if (dlg != 0) _DLG_DROPDOWN_SET_SEL(dlg, int16_t(id), int16_t(index));
   c.cur()->value = int16_t(index);
-  _CHECKRADIO(idWords(id + index + 1), p);
+  int32_t member = 0;
+  if (!representable(p, int64_t(id) + index + 1, member)) return;
+  _CHECKRADIO(idWords(member), p);
 }
 
 void _TRIGGERCTLBRACKET(const OpWords&, int32_t) {}

@@ -20,12 +20,11 @@
 #include "quordlg/modules.h"
 #include "quordlg/syntax.h"
 
-// The special generators live in other parts of the library; a type whose
-// generator is not linked in yields nothing.
+// The special generators live in other parts of the library.  Those of the
+// procedure dialogs register themselves (_REGISTERSPECIALSYNTAX); the others
+// are linked by name, and a type whose generator is not linked in yields
+// nothing.
 #pragma weak _RECODELABELSSYNTAX
-#pragma weak _GENREPORTROWSFORMAT
-#pragma weak _GENREPORTROWSBREAKS
-#pragma weak _GENREPORTROWSSUMMARY
 #pragma weak _GENREPORTCOLSFORMAT
 #pragma weak _GENREPORTCOLSBREAKS
 #pragma weak _GENREPORTCOLSSUMMARY
@@ -37,6 +36,13 @@ int16_t _BABORT = 0;
 }
 
 namespace {
+
+// ---- special generators registered by the procedure dialogs ------------------------------
+// Filled by static initialisers of the registering files, before any
+// generation runs; never reset.  Zero-initialised, so its use from another
+// file's initialiser is safe.
+constexpr int16_t kSpecialTypes = 10;   // types 0 to 9
+SpecialSyntaxFn g_special[kSpecialTypes];
 
 // ---- state of the running generation ----------------------------------------------------
 
@@ -459,6 +465,12 @@ extern "C" int16_t _APPENDSYNTAX(const char* piece) {
     return 0;
 }
 
+extern "C" int16_t _REGISTERSPECIALSYNTAX(int16_t type, SpecialSyntaxFn generator) {
+    if (type < 1 || type >= kSpecialTypes) return 0;
+    g_special[type] = generator;
+    return 1;
+}
+
 // Special generators 20 to 29: the tables module's custom syntax.  The text
 // the module stores stays the module's; the caller gets a copy in the syntax
 // pool like every special text.  Nothing when the module gives no text, or
@@ -475,11 +487,9 @@ static char* tablesSyntax(int32_t proc, int16_t type) {
 }
 
 extern "C" char* _SPECIALSYNTAX(int32_t proc, int16_t type) {
+    if (type >= 1 && type < kSpecialTypes && g_special[type] != nullptr) return g_special[type]();
     switch (type) {
         case 1: return _RECODELABELSSYNTAX ? _RECODELABELSSYNTAX() : nullptr;
-        case 2: return _GENREPORTROWSFORMAT ? _GENREPORTROWSFORMAT() : nullptr;
-        case 3: return _GENREPORTROWSBREAKS ? _GENREPORTROWSBREAKS() : nullptr;
-        case 4: return _GENREPORTROWSSUMMARY ? _GENREPORTROWSSUMMARY() : nullptr;
         case 5: return _GENREPORTCOLSFORMAT ? _GENREPORTCOLSFORMAT() : nullptr;
         case 6: return _GENREPORTCOLSBREAKS ? _GENREPORTCOLSBREAKS() : nullptr;
         case 7: return _GENREPORTCOLSSUMMARY ? _GENREPORTCOLSSUMMARY() : nullptr;

@@ -3,6 +3,7 @@
 // sub-dialogs and other procedures' dialogs, and closing a procedure's
 // dialogs at once.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -100,7 +101,9 @@ int16_t _SETQUORDIALOGSMODALITY(int16_t flag) {
 }
 
 int32_t _BSTATSDIALOG(int32_t cmd) {
-  const int32_t p = cmd - 100;
+  // A command whose procedure number is no int32 names no procedure.
+  const int64_t wide = int64_t(cmd) - 100;
+  const int32_t p = wide >= INT32_MIN && wide <= INT32_MAX ? int32_t(wide) : -1;
   switch (cmd) {
     case 188:
       // The data editor may hold unsaved edits: it must agree first.

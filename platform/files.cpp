@@ -34,6 +34,7 @@ std::string mapPath(const std::string& path) {
   if (path.empty()) return path;
   if (path[0] == '/') return path;
   World& world = w();
+  if (world.sandbox.empty()) return std::string();  // no drive C: to map onto
   std::string rest = path;
   std::string root = world.sandbox;
   if (rest.size() >= 2 && rest[1] == ':' && std::isalpha(static_cast<unsigned char>(rest[0]))) {

@@ -159,17 +159,18 @@ void QUOREDIT_10(const char* text) {
 }
 
 namespace {
-void bringForward(const char* what) {
+void bringForward(const char* what, int16_t argument) {
   World& world = w();
   world.forward.push_back(what);
+  world.forwardArguments.push_back(argument);
   world.line(std::string("front ") + what);
 }
 }  // namespace
 
-void QUOREDIT_28(int16_t output) { bringForward(output ? "output" : "syntax"); }
+void QUOREDIT_28(int16_t output) { bringForward(output ? "output" : "syntax", output); }
 HWND QUOREDIT_32() { return w().frame; }
-void QUORDE_3(int16_t) { bringForward("dataeditor"); }
-void QUORGRAF_8(int16_t) { bringForward("chart"); }
+void QUORDE_3(int16_t arg) { bringForward("dataeditor", arg); }
+void QUORGRAF_8(int16_t arg) { bringForward("chart", arg); }
 
 int32_t QUORDE_19() {
   World& world = w();

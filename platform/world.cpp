@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -42,11 +43,26 @@ void resetWorld() {
 }
 
 World::World() {
-  char pattern[] = "/tmp/quorplat-XXXXXX";
-  if (char* dir = mkdtemp(pattern)) sandbox = dir;
-  else sandbox = "/tmp";
-  std::error_code ec;
-  std::filesystem::create_directories(sandbox + "/TEMP", ec);
+  // The sandbox is a folder of its own under the temporary folder; when it
+  // cannot be made there is none (sandboxError says why), never a stand-in
+  // folder that belongs to someone else.
+  const char* tmp = std::getenv("TMPDIR");
+  std::string base = tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
+  while (base.size() > 1 && base.back() == '/') base.pop_back();
+  std::string pattern = base + "/quorplat-XXXXXX";
+  if (char* dir = mkdtemp(pattern.data())) {
+    madeSandbox = dir;
+    std::error_code ec;
+    if (std::filesystem::create_directory(madeSandbox + "/TEMP", ec)) {
+      sandbox = madeSandbox;
+    } else {
+      sandboxError = "cannot create " + madeSandbox + "/TEMP: " + ec.message();
+      std::filesystem::remove(madeSandbox, ec);
+      madeSandbox.clear();
+    }
+  } else {
+    sandboxError = "cannot create " + pattern + ": " + std::strerror(errno);
+  }
 
   frame = newWindow("frame", 0);
   anyWin(frame)->text = frameCaption;
@@ -88,9 +104,10 @@ World::~World() {
   for (FontListNode* f : fontLists) {
     while (f) { FontListNode* n = f->next; delete f; f = n; }
   }
-  if (sandbox.rfind("/tmp/quorplat-", 0) == 0) {
+  // Only the folder this world made, by its full path.
+  if (!madeSandbox.empty() && sandbox == madeSandbox) {
     std::error_code ec;
-    std::filesystem::remove_all(sandbox, ec);
+    std::filesystem::remove_all(madeSandbox, ec);
   }
   if (QUORMGR_DATA_65 == varSetsPath.c_str()) QUORMGR_DATA_65 = nullptr;
 }

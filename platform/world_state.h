@@ -284,6 +284,7 @@ struct World {
   std::unordered_set<VarDescriptor*> descriptorCopies;
   std::vector<std::array<int32_t, 5>> setsNotified;
   std::vector<std::string> pasted, forward;
+  std::vector<int16_t> forwardArguments;          // the argument of each call behind forward
 
   // data editor and charts
   int32_t nextDeHandle = 1;
@@ -317,7 +318,9 @@ struct World {
 
   // WIN.INI and files
   std::map<std::string, std::map<std::string, std::string>> winIni;  // lower-case section and key
-  std::string sandbox;
+  std::string sandbox;                // empty when it could not be made
+  std::string madeSandbox;            // the folder this world made (removed with it)
+  std::string sandboxError;           // why there is no sandbox
   std::map<int32_t, int> files;       // descriptor -> host descriptor
   int32_t nextFd = 5;
   int64_t readBudget = -1;

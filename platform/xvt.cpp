@@ -121,8 +121,11 @@ WINDOW CREATE_RES_DIALOG(int16_t type, int32_t resourceId, long, EVENT_HANDLER h
   if (t != world.templates.end()) {
     controls = t->second.first;
     title = t->second.second;
-  } else if (world.templateProvider) {
-    if (auto provided = world.templateProvider(resourceId)) controls = std::move(*provided);
+  } else if (std::optional<std::vector<ControlTemplate>> provided;
+             world.templateProvider && (provided = world.templateProvider(resourceId))) {
+    controls = std::move(*provided);
+  } else {
+    return 0;  // no such dialog resource: nothing is made
   }
 
   HWND d = world.newWindow("dialog", 0);

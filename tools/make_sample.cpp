@@ -5,7 +5,7 @@
 //                variable picker, the standard button row and a sub-dialog,
 //                and COMPUTE and TITLE, made of edit texts;
 //   dialogs.txt  the host's dialog resources: the window of every control
-//                of those procedures' dialogs;
+//                of those procedures' dialogs, and the variables window;
 //   strings.txt  the host string resources the library reads at start-up
 //                (the type marks shown after variable names);
 //   vars.txt     the variables of a small survey data file;
@@ -335,7 +335,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "make_sample: cannot write %sQUORDLG.CBF\n", dir.c_str());
     return 1;
   }
-  if (!writeText(dir + "dialogs.txt", cbfw::dialogResources(f)) || !writeText(dir + "strings.txt", kStrings) ||
+  // The variables window (menu command 10101) is one of the host's own
+  // resources; its contents are the library's to fill.
+  if (!writeText(dir + "dialogs.txt", cbfw::dialogResources(f) + "DIALOG 13006 \"Variables\"\n") || !writeText(dir + "strings.txt", kStrings) ||
       !writeText(dir + "vars.txt", kVars) || !writeText(dir + "sample.qs", kScript) ||
       !writeText(dir + "settings.txt", kSettings))
     return 1;

@@ -21,3 +21,19 @@ const ActionTable& _ACTIONTABLE();
 // The routine of action n; null for an empty slot or a number outside 0..162.
 ActionFn _ACTIONROUTINE(int32_t n);
 const ActionSlot* _ACTIONSLOT(int32_t n);
+
+extern "C" {
+
+// ---- custom callbacks (action 13) -------------------------------------------------
+// A procedure's own callback: the op's ten words, the procedure and the id of
+// its current dialog.  It answers only through the procedure's stop flag.
+using CustomCallbackFn = void (*)(const OpWords& words, int32_t proc, int32_t dialog);
+// Registers the callback of a procedure (a null callback removes it); 1 when
+// registered, 0 for a number outside the procedure table.  The procedure
+// dialogs register theirs from static initialisers.
+int16_t _REGISTERCUSTOMCALLBACK(int32_t proc, CustomCallbackFn callback);
+// Action 13: offers the op to the hook module, then hands it to the
+// procedure's registered callback; a procedure without one gets a beep.
+void _CUSTOMCALLBACK(const OpWords& words, int32_t proc);
+
+}  // extern "C"

@@ -46,10 +46,13 @@ void _VSETLASTCMDNOTGRAPHPROC();
 // Each returns a text allocated in _SYNTAXPOOL (the caller appends and frees
 // it) or null. Until a generator is linked into the library its type yields
 // nothing.
+using SpecialSyntaxFn = char* (*)();
+// Registers the generator of special type 1 to 9 (a null generator removes
+// it); 1 when registered, 0 for a type outside 1..9.  A registered generator
+// takes precedence over one linked by name.  The procedure dialogs register
+// theirs (REPORT rows: types 2 to 4) from static initialisers.
+int16_t _REGISTERSPECIALSYNTAX(int16_t type, SpecialSyntaxFn generator);
 char* _RECODELABELSSYNTAX();               // type 1
-char* _GENREPORTROWSFORMAT();              // type 2
-char* _GENREPORTROWSBREAKS();              // type 3
-char* _GENREPORTROWSSUMMARY();             // type 4
 char* _GENREPORTCOLSFORMAT();              // type 5
 char* _GENREPORTCOLSBREAKS();              // type 6
 char* _GENREPORTCOLSSUMMARY();             // type 7

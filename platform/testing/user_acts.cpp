@@ -114,11 +114,11 @@ long select(WINDOW dialog, int32_t controlId, const std::vector<int32_t>& lines)
   long result = moveFocus(dialog, controlId);
   if (usable(dialog, controlId) == nullptr) return result;
   if (lines.empty()) return t::selectLines(dialog, controlId, {});
-  std::vector<int32_t> clicked;
-  for (int32_t line : lines) {
+  // the first click selects its line alone; each further click adds one line
+  for (size_t i = 0; i < lines.size(); ++i) {
     if (usable(dialog, controlId) == nullptr) break;
-    clicked.push_back(line);
-    result = t::selectLines(dialog, controlId, clicked);
+    result = i == 0 ? t::selectLines(dialog, controlId, {lines[0]})
+                    : t::addSelectedLine(dialog, controlId, lines[i]);
   }
   return result;
 }

@@ -100,6 +100,11 @@ std::vector<Message> questions() {
 void queueAnswer(int16_t answer) { w().answersAny.push_back(answer); }
 void queueAnswer(int16_t message, int16_t answer) { w().answersByNumber[message].push_back(answer); }
 void defaultAnswer(int16_t answer) { w().defaultAnswer = answer; }
+size_t unusedAnswers() {
+  size_t n = w().answersAny.size();
+  for (const auto& [number, queue] : w().answersByNumber) n += queue.size();
+  return n;
+}
 
 void hostWindow(int16_t kind, bool present) {
   World& world = w();
@@ -248,6 +253,7 @@ int liveDescriptorCopies() { return int(w().descriptorCopies.size()); }
 const std::vector<std::array<int32_t, 5>>& setsNotified() { return w().setsNotified; }
 const std::vector<std::string>& pasted() { return w().pasted; }
 const std::vector<std::string>& forward() { return w().forward; }
+const std::vector<int16_t>& forwardArguments() { return w().forwardArguments; }
 int liveValueLabelBlocks() { return int(w().labelBlocks.size()); }
 int openDataEditorHandles() { return int(w().deHandles.size()); }
 void yearValue(double year, bool ok) {
@@ -378,6 +384,7 @@ bool loadWinIni(const std::string& path, std::string* error) {
 }
 
 std::string sandbox() { return w().sandbox; }
+std::string sandboxError() { return w().sandboxError; }
 std::string hostPath(const std::string& path) { return mapPath(path); }
 
 void writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
@@ -530,6 +537,14 @@ int32_t dialogResource(WINDOW dialog) {
 }
 
 bool windowAlive(WINDOW win) { return live(win) != nullptr; }
+bool modal(WINDOW dialog) {
+  const Window* x = live(dialog);
+  return x != nullptr && x->isDialog && x->modal;
+}
+CtlClass controlClass(WINDOW win) {
+  const Window* x = live(win);
+  return x != nullptr ? x->ctlClass : CtlClass::None;
+}
 
 std::vector<std::string> listLines(WINDOW win) {
   std::vector<std::string> out;
@@ -695,6 +710,11 @@ long selectLines(WINDOW dialog, int32_t id, const std::vector<int32_t>& lines) {
     selectLine(*c, -1, false);
     for (int32_t i : lines) selectLine(*c, i, true);
   }
+  return dispatch(dialog, controlEvent(dialog, id));
+}
+
+long addSelectedLine(WINDOW dialog, int32_t id, int32_t line) {
+  if (Window* c = live(GET_CTL_WINDOW(dialog, id))) selectLine(*c, line, true);
   return dispatch(dialog, controlEvent(dialog, id));
 }
 

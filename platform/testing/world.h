@@ -46,6 +46,7 @@ std::vector<Message> questions();  // 34, 38 flag 1, 42 with a = b = 1
 void queueAnswer(int16_t answer);                   // next question, whatever its number
 void queueAnswer(int16_t message, int16_t answer);  // next question with that number
 void defaultAnswer(int16_t answer);                 // when nothing is queued (starts at 0)
+size_t unusedAnswers();                             // queued answers no question took yet
 void hostWindow(int16_t kind, bool present);        // QUORMGR 32
 void refuseRegistration(bool refuse);               // QUORMGR 69 answers 0
 const std::map<WINDOW, int16_t>& registered();      // window -> dialog id
@@ -85,6 +86,8 @@ bool deleteVariables(int32_t first, int32_t last);
 int liveDescriptorCopies();                         // QUORIPC 17 copies not yet released
 const std::vector<std::string>& pasted();           // QUOREDIT 10
 const std::vector<std::string>& forward();          // "output", "syntax", "dataeditor", "chart"
+// the argument each of those calls passed (QUOREDIT 28: 1 output, 0 syntax)
+const std::vector<int16_t>& forwardArguments();
 
 // ---- heap module and memory ---------------------------------------------------------
 int liveBlocks(const std::string& heapName);        // blocks alive in that heap (0 when none)
@@ -109,6 +112,9 @@ void dialogTemplate(int32_t id, const std::vector<ControlTemplate>& controls, co
 void winIni(const std::string& section, const std::string& key, const std::string& value);
 bool loadWinIni(const std::string& path, std::string* error);
 std::string sandbox();                              // host directory standing in for drive C:
+// Why the sandbox could not be made ("cannot create PATH: REASON"); empty
+// when it was.  Without a sandbox every path on a drive maps to nothing.
+std::string sandboxError();
 std::string hostPath(const std::string& path);      // where a host path lies in the sandbox
 void writeFile(const std::string& path, const std::vector<uint8_t>& bytes);
 bool fileExists(const std::string& path);
@@ -128,6 +134,8 @@ int drawMenuBarCount();
 std::vector<WINDOW> openDialogs();                  // live dialog windows, oldest first
 WINDOW dialogWindow(int32_t resourceId);            // 0 when no such dialog is open
 int32_t dialogResource(WINDOW dialog);
+bool modal(WINDOW dialog);                          // a live dialog made with WD_MODAL
+CtlClass controlClass(WINDOW win);                  // None for a window that is no control
 bool windowAlive(WINDOW win);
 std::vector<std::string> listLines(WINDOW win);
 std::vector<int32_t> listSelection(WINDOW win);
@@ -227,6 +235,7 @@ long click(WINDOW dialog, int32_t controlId);                // buttons; check b
 long typeText(WINDOW dialog, int32_t controlId, const std::string& text);
 long focusControl(WINDOW dialog, int32_t controlId, bool gained);
 long selectLines(WINDOW dialog, int32_t controlId, const std::vector<int32_t>& lines);
+long addSelectedLine(WINDOW dialog, int32_t controlId, int32_t line);  // one more line, the others stay
 long doubleClick(WINDOW dialog, int32_t controlId, int32_t line);
 long chooseItem(WINDOW dialog, int32_t controlId, int32_t item);  // combo boxes
 long closeBox(WINDOW dialog);

@@ -519,3 +519,51 @@ TEST_F(ControlStateTest, CopyControlDataShowsTheTextInTheTargetProceduresWindow)
   EXPECT_EQ(plat::testing::text(ctl(321)), "P's own") << "the running procedure's control of that id is left alone";
   EXPECT_TRUE(internalErrors().empty());
 }
+
+// Ids worked out from an op's id (a bracket's negated id, the focused edit
+// kept negated, a drop-down's members after it) are computed in 64 bits: one
+// that is no int32 names no control, shows alert 1068 with it and sets the
+// stop flag, and the control at the wrapped-around id is left alone.
+TEST_F(ControlStateTest, IdsPastTheInt32RangeNameNoControl) {
+  constexpr int32_t kLowest = INT32_MIN, kHighest = INT32_MAX;
+  cbfw::File f;
+  auto& d = f.proc(P).dialog(194);
+  d.push(10);
+  d.edit(kLowest, 11);
+  d.dropDown(kHighest, 1000, 3);
+  struct Case {
+    const char* name;
+    std::function<void()> act;
+    int16_t lowestEnabled;  // the wrapped-around control's enabled byte before
+    std::vector<int64_t> alerted;
+  };
+  const int64_t past = int64_t(kHighest) + 1;
+  const std::vector<int64_t> once = {past}, members = {past + 2, past + 1, past};
+  const Case cases[] = {
+      {"enable closing the bracket of -INT32_MIN", [] { _ENABLECTL(ids({kLowest}), P); }, 0, once},
+      {"disable opening the bracket of -INT32_MIN", [] { _DISABLECTL(ids({kLowest}), P); }, 1, once},
+      {"focus kept as the negated id", [] { _SETFOCUSTOEDIT(ids({kLowest}), P); }, 1, once},
+      {"enable the members past INT32_MAX", [] { _ENABLECTL(ids({kHighest}), P); }, 0, members},
+      {"disable the members past INT32_MAX", [] { _DISABLECTL(ids({kHighest}), P); }, 1, members},
+      {"the member of an item past INT32_MAX", [] { _SELECTDROPDOWNITEM(ids({kHighest, 0, 194}), P); }, 1, once},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fresh(false, f);
+    ValueRecord& lowest = cur(kLowest);
+    lowest.enabled = c.lowestEnabled;
+    const int16_t value = lowest.value;
+    c.act();
+    std::vector<int64_t> alerted;
+    for (const auto& m : plat::testing::alerts()) {
+      EXPECT_EQ(m.number, 1068);
+      alerted.push_back(m.args.empty() ? 0 : std::get<int64_t>(m.args[0]));
+    }
+    EXPECT_EQ(alerted, c.alerted);
+    EXPECT_EQ(_PROCEDUREVECTOR[P].stop, 1);
+    EXPECT_EQ(lowest.enabled, c.lowestEnabled);
+    EXPECT_EQ(lowest.bracket, 0);
+    EXPECT_EQ(lowest.value, value);
+    EXPECT_EQ(_PROCEDUREVECTOR[P].pendingEdit, 0);
+  }
+}

@@ -1,6 +1,7 @@
 // Command generation through definitions made with the writer and loaded by
 // the loader: layout of commands and subcommands, layer groups, the size
 // limit, table bounds, the EXECUTE rules, paste and procedure 180's block.
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -324,6 +325,90 @@ TEST_F(GenTest, ExecuteLinesAndWindowsFollowTheTable) {
   }
 }
 
+// Every procedure against the table of EXECUTE lines and windows, with
+// engine setting 161 off and on, submitted and pasted: the table's groups
+// are written out here on their own, and each procedure's outcome (the
+// EXECUTE line, where it went, the window and its argument) is compared.
+TEST_F(GenTest, EveryProcedureFollowsItsExecuteRule) {
+  struct Group {
+    int16_t mode, window, argument;
+    int32_t control;
+    std::vector<std::pair<int32_t, int32_t>> ranges;  // procedures, first to last
+  };
+  const std::vector<Group> groups = {
+      {1, 3, 1, 0, {{167, 167}}},
+      {0, 3, 1, 0, {{89, 90}}},
+      {0, 3, 0, 0, {{1, 2}, {13, 13}, {176, 176}}},
+      {0, 3, 0, 301, {{6, 6}}},
+      {0, 1, 0, 0, {{6, 6}, {14, 14}}},
+      {2, 0, 0, 0, {{96, 96}}},
+      {2, 4, 0, 0, {{10, 12}, {103, 103}}},
+      {0, 0, 0, 0, {{5, 5}, {8, 8}, {77, 79}, {81, 81}, {83, 83}, {85, 85}, {91, 91}, {98, 98}, {168, 170},
+                    {173, 174}, {194, 195}, {197, 197}, {204, 204}}},
+      {0, 5, 0, 0, {{39, 39}, {73, 73}, {80, 80}, {84, 84}, {86, 87}, {101, 101}, {105, 166}, {185, 193},
+                    {196, 196}, {198, 203}, {205, 211}}},
+  };
+  // The first group that lists the procedure and whose control (if any) is
+  // set; none: no EXECUTE line, the output window.
+  auto ruleOf = [&](int32_t p, bool controlSet) -> Group {
+    for (const Group& g : groups)
+      for (const auto& [first, last] : g.ranges)
+        if (p >= first && p <= last && (g.control == 0 || controlSet)) return g;
+    return Group{0, 1, 0, 0, {}};
+  };
+  using Front = std::pair<std::string, int16_t>;
+  const std::string exec = "\nEXECUTE .";
+  int rows = 0;
+  for (const Group& g : groups)
+    for (const auto& [first, last] : g.ranges) rows += last - first + 1;
+  EXPECT_EQ(rows, 126);
+
+  for (int32_t p = 1; p < kProcCount; ++p) {
+    for (bool controlSet : {false, true}) {
+      if (controlSet && p != 6) continue;
+      // procedure 6's control row needs its check box 301 set in a loaded image
+      resetLibraryForTests();
+      W::reset();
+      if (controlSet) {
+        cbfw::File f;
+        dialogProc(f, p);
+        load(f);
+      }
+      for (bool setting : {false, true}) {
+        for (int16_t paste : {int16_t(0), int16_t(1)}) {
+          SCOPED_TRACE("procedure " + std::to_string(p) + (controlSet ? " control set" : "") +
+                       " setting " + std::to_string(setting) + " paste " + std::to_string(paste));
+          const Group r = ruleOf(p, controlSet);
+          W::setting(100, 161, int16_t(setting ? 1 : 0));
+          const size_t submittedBefore = W::submitted().size(), pastedBefore = W::pasted().size(),
+                       forwardBefore = W::forward().size();
+          _AFTERSUBMIT(p, paste);
+
+          std::vector<std::string> submitted, pasted;
+          for (size_t i = submittedBefore; i < W::submitted().size(); ++i) submitted.push_back(W::submitted()[i].text);
+          for (size_t i = pastedBefore; i < W::pasted().size(); ++i) pasted.push_back(W::pasted()[i]);
+          std::vector<Front> front;
+          ASSERT_EQ(W::forward().size(), W::forwardArguments().size());
+          for (size_t i = forwardBefore; i < W::forward().size(); ++i)
+            front.emplace_back(W::forward()[i], W::forwardArguments()[i]);
+
+          const bool executes = r.mode == 1 || (r.mode == 2 && setting);
+          const std::vector<std::string> none, line = {exec};
+          EXPECT_EQ(submitted, executes && paste == 0 ? line : none);
+          EXPECT_EQ(pasted, executes && paste != 0 ? line : none);
+          std::vector<Front> expected;
+          if (paste != 0) expected = {{"syntax", 0}};
+          else if (r.window == 1) expected = {{"output", 1}};
+          else if (r.window == 2) expected = {{"syntax", 0}};
+          else if (r.window == 3 || (r.window == 4 && setting)) expected = {{"dataeditor", r.argument}};
+          else if (r.window == 5) expected = {{"chart", r.argument}};
+          EXPECT_EQ(front, expected);
+        }
+      }
+    }
+  }
+}
+
 TEST_F(GenTest, AProcedureWithoutCommandsStillBringsItsWindowForward) {
   cbfw::File f;
   dialogProc(f);
@@ -498,9 +583,12 @@ TEST_F(GenTest, TemplateProcedureSendsItsBlockInstead) {
     EXPECT_EQ(r.ordinal, 52);
     EXPECT_EQ(r.request, 44);
     const std::string sent = c.path.substr(0, 260);
-    std::vector<uint8_t> block = {uint8_t(c.checked), 0};
-    block.insert(block.end(), sent.begin(), sent.end());
-    block.push_back(0);
+    // The flag word, the path and its ending zero.  (Built at its full size
+    // at once: g++ 12 at -O2 and above reports false -Warray-bounds and
+    // -Wstringop-overread inside vector::insert onto a two-element start.)
+    std::vector<uint8_t> block(2 + sent.size() + 1, 0);
+    block[0] = uint8_t(c.checked);
+    std::copy(sent.begin(), sent.end(), block.begin() + 2);
     EXPECT_EQ(r.block, block);
   }
 }

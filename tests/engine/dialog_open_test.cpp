@@ -400,9 +400,10 @@ TEST_F(DialogOpenTest, AddCasesAndAddVariablesNeedNoBlock) {
   EXPECT_TRUE(pt::openDialogs().empty());
 }
 
-// Commands without a block, or outside the procedure table, open nothing.
+// Commands without a block, or outside the procedure table, open nothing;
+// so do commands whose procedure number (command - 100) is no int32.
 TEST_F(DialogOpenTest, NoBlockOpensNothing) {
-  const int32_t cmds[] = {150, 350, 99, 0x10000 + 130, 0x10000 + 194};
+  const int32_t cmds[] = {150, 350, 99, 0x10000 + 130, 0x10000 + 194, INT32_MIN, INT32_MIN + 99, INT32_MAX};
   for (int32_t cmd : cmds) {
     SCOPED_TRACE(cmd);
     SetUp();

@@ -1,5 +1,10 @@
 #include "fixture.h"
 
+#include <map>
+#include <memory>
+
+#include "dialog_templates.h"
+
 #include "engine/library_state.h"
 #include "quordlg/engine.h"
 
@@ -17,7 +22,23 @@ void LibraryTest::SetUp() {
 
 void LibraryTest::TearDown() { resetLibraryForTests(); }
 
-void LibraryTest::writeCbf(const cbfw::File& file) { writeCbfBytes(file.bytes()); }
+// The host's dialog resources go with its definition file: every dialog the
+// file defines has a template, and so has the host's own variables window
+// (a template a test gives itself comes first).
+void LibraryTest::writeCbf(const cbfw::File& file) {
+  auto templates = std::make_shared<std::map<int32_t, std::vector<pt::ControlTemplate>>>();
+  for (const auto& [index, proc] : file.procs)
+    for (const cbfw::DialogTemplate& t : cbfw::dialogTemplates(proc)) templates->emplace(t.id, dlgtpl::controls(t));
+  pt::setTemplateProvider([templates](int32_t id) -> std::optional<std::vector<pt::ControlTemplate>> {
+    auto it = templates->find(id);
+    if (it == templates->end()) {
+      if (id == 13006) return std::vector<pt::ControlTemplate>{};  // the host's variables window
+      return std::nullopt;
+    }
+    return it->second;
+  });
+  writeCbfBytes(file.bytes());
+}
 
 void LibraryTest::writeCbfBytes(const std::vector<uint8_t>& bytes) { pt::writeFile(cbfPath(), bytes); }
 

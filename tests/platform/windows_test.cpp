@@ -185,6 +185,7 @@ TEST_F(PlatWindows, RegistrationCanBeRefusedAndAppDataIsPerWindow) {
 
 TEST_F(PlatWindows, TemplateProviderFillsDialogsWithNoTemplate) {
   pt::setTemplateProvider([](int32_t id) -> std::optional<std::vector<ControlTemplate>> {
+    if (id == 501) return std::vector<ControlTemplate>{};
     if (id != 500) return std::nullopt;
     return std::vector<ControlTemplate>{{810, CtlClass::ListBox, "", LBS_EXTENDEDSEL}};
   });
@@ -193,6 +194,22 @@ TEST_F(PlatWindows, TemplateProviderFillsDialogsWithNoTemplate) {
   WINDOW empty = CREATE_RES_DIALOG(WD_MODELESS, 501, -1, handler, 1);
   ASSERT_NE(empty, 0);
   EXPECT_EQ(GetWindow(empty, GW_CHILD), 0);
+}
+
+// A dialog that neither a template nor the provider holds is no resource:
+// nothing is made, opened or shown.
+TEST_F(PlatWindows, ADialogTheResourcesLackIsNotMade) {
+  pt::dialogTemplate(700, {});
+  pt::setTemplateProvider([](int32_t id) -> std::optional<std::vector<ControlTemplate>> {
+    if (id != 701) return std::nullopt;
+    return std::vector<ControlTemplate>{};
+  });
+  EXPECT_NE(CREATE_RES_DIALOG(WD_MODELESS, 700, -1, handler, 1), 0);
+  EXPECT_NE(CREATE_RES_DIALOG(WD_MODELESS, 701, -1, handler, 1), 0);
+  EXPECT_EQ(CREATE_RES_DIALOG(WD_MODELESS, 702, -1, handler, 1), 0);
+  EXPECT_EQ(CREATE_RES_DIALOG(WD_MODAL, 702, -1, handler, 1), 0);
+  EXPECT_EQ(pt::openDialogs().size(), 2u);
+  EXPECT_EQ(pt::transcript(), (std::vector<std::string>{"open 700", "open 701"}));
 }
 
 TEST_F(PlatWindows, AControlOfAnUnknownClassIsReported) {

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -29,7 +30,9 @@ class QuorhostDialogsTest : public ::testing::Test {
     std::ofstream(dir_ + "/script.qs");
 
     // procedure 50: OK, Cancel, Paste, Reset, a check box checked by the
-    // default ops, an edit, and a button opening sub-dialog 1510
+    // default ops, an edit, and a button opening sub-dialog 1510; then a
+    // check box the default ops disable, a drop-down of two items and an
+    // empty string list
     cbfw::File f;
     cbfw::Proc& p = f.proc(50);
     cbfw::Dialog& d = p.dialog(150);
@@ -40,11 +43,15 @@ class QuorhostDialogsTest : public ::testing::Test {
     d.check(301);
     d.edit(321, 16);
     d.push(40).on(0, {cbfw::op(69, {1510})});
+    d.check(302);
+    d.dropDown(330, 1003, 2);
+    d.stringList(340);
     cbfw::Dialog& s = p.dialog(1510);
     s.push(20);
     s.push(2);
     s.check(501);
     p.defaultOp(cbfw::op(36, {301}));
+    p.defaultOp(cbfw::op(68, {302}));
     ASSERT_TRUE(f.write(dir_ + "/QUORDLG.CBF"));
     std::ofstream(dir_ + "/dialogs.txt", std::ios::binary) << cbfw::dialogResources(f);
   }
@@ -53,9 +60,23 @@ class QuorhostDialogsTest : public ::testing::Test {
     fs::remove_all(dir_, ec);
   }
 
+  struct Outcome {
+    int status = -1;
+    std::string out, err;
+  };
+
   // The transcript of the script's run (standard output); fails the test on
   // any other exit than 0.
   std::vector<std::string> run(const std::string& script) {
+    const Outcome r = runScript(script);
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> lines;
+    std::istringstream s(r.out);
+    for (std::string l; std::getline(s, l);) lines.push_back(l);
+    return lines;
+  }
+
+  Outcome runScript(const std::string& script) {
     std::ofstream(dir_ + "/script.qs") << script;
     const std::string out = dir_ + "/stdout.txt", err = dir_ + "/stderr.txt";
     pid_t pid = fork();
@@ -72,12 +93,12 @@ class QuorhostDialogsTest : public ::testing::Test {
       _exit(127);
     }
     int status = 0;
+    Outcome r;
     EXPECT_EQ(waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << slurp(err);
-    std::vector<std::string> lines;
-    std::istringstream s(slurp(out));
-    for (std::string l; std::getline(s, l);) lines.push_back(l);
-    return lines;
+    if (WIFEXITED(status)) r.status = WEXITSTATUS(status);
+    r.out = slurp(out);
+    r.err = slurp(err);
+    return r;
   }
 
   static std::string slurp(const std::string& path) {
@@ -180,7 +201,8 @@ TEST_F(QuorhostDialogsTest, CancelOfALaterOpeningRestoresAndResetBringsTheDefaul
 }
 
 // The host's dialog resources, not the definition, give the dialog its
-// windows: in this copy check box 301 has none, so the user cannot click it.
+// windows: in this copy check box 301 has none, so the user cannot click it
+// (the host refuses the act, see the refused acts) and it keeps its value.
 // Lines ending in CR LF, blank lines and escaped texts are taken.
 TEST_F(QuorhostDialogsTest, DialogResourcesDecideTheControlWindows) {
   std::ofstream(dir_ + "/dialogs.txt", std::ios::binary)
@@ -189,10 +211,64 @@ TEST_F(QuorhostDialogsTest, DialogResourcesDecideTheControlWindows) {
          "CONTROL 2 BUTTON\r\n"
          "CONTROL 321 EDIT\r\n"
          "CONTROL 40 OTHER\r\n";
-  const std::vector<std::string> lines = run("init\nmenu 150\nclick 301\nshow 301\nclick 2\nquit\n");
+  const std::vector<std::string> lines = run("init\nmenu 150\nshow 301\nclick 2\nquit\n");
   const std::vector<std::string> expected = {"init 1", "open 150", "menu 150 1", "show 301 enabled=1 value=1",
                                              "close 150"};
   EXPECT_EQ(lines, expected) << joined(lines);
+}
+
+// An act the dialog cannot take stops the run at its line with exit 2: the
+// transcript holds what came before it and nothing after, whatever the
+// script still holds.  So does every misuse the platform reports.
+TEST_F(QuorhostDialogsTest, ActsThatCannotBeCarriedOutStopTheRun) {
+  const std::string opened = "init 1\nopen 150\nmenu 150 1\n";
+  // each script goes on after the act as if it had worked
+  const std::string inSub = opened + "open 1510\n";
+  struct Case { std::string acts; std::string out; int line; std::string what; };
+  const Case cases[] = {
+      // controls the frontmost dialog lacks
+      {"click 999\nclick 2\nquit", opened, 3, "the dialog has no control 999"},
+      {"type 999 \"x\"\nclick 2\nquit", opened, 3, "the dialog has no control 999"},
+      {"focus 999\nclick 2\nquit", opened, 3, "the dialog has no control 999"},
+      {"select 999 0\nclick 2\nquit", opened, 3, "the dialog has no control 999"},
+      {"dblclick 999 0\nclick 2\nquit", opened, 3, "the dialog has no control 999"},
+      {"choose 999 0\nclick 2\nquit", opened, 3, "the dialog has no control 999"},
+      {"click 40\nclick 301\nclick 2\nclick 2\nquit", inSub, 4, "the dialog has no control 301"},
+      // acts of the wrong kind: nothing is pressed, toggled or submitted
+      {"type 301 \"x\"\nclick 2\nquit", opened, 3, "control 301 is not an edit"},
+      {"select 1 0\nclick 2\nquit", opened, 3, "control 1 is not a list"},
+      {"dblclick 301 0\nclick 2\nquit", opened, 3, "control 301 is not a list"},
+      {"select 330 0\nclick 2\nquit", opened, 3, "control 330 is not a list"},
+      {"choose 1 0\nclick 2\nquit", opened, 3, "control 1 is not a drop-down list"},
+      {"choose 340 0\nclick 2\nquit", opened, 3, "control 340 is not a drop-down list"},
+      // indexes past the list
+      {"select 340 999\nclick 2\nquit", opened, 3, "control 340 has no line 999 (it has 0)"},
+      {"dblclick 340 0\nclick 2\nquit", opened, 3, "control 340 has no line 0 (it has 0)"},
+      {"choose 330 2\nclick 2\nquit", opened, 3, "control 330 has no item 2 (it has 2)"},
+      // a disabled control
+      {"click 302\nclick 2\nquit", opened, 3, "control 302 is disabled"},
+      // an answer no question took
+      {"answer 1\nclick 2\nquit", opened + "close 150\n", 3, "answer 1 was never asked for"},
+      // the dialog under an open modal sub-dialog takes no act
+      {"click 40\nactivate 150\nclick 2\nclick 2\nquit", inSub, 4, "dialog 150 is under the modal dialog 1510"},
+      // a platform misuse report (the script ends inside the modal
+      // sub-dialog): the act's own transcript shows it, then the run stops
+      {"click 40", inSub + "error modal dialog 1510 left open: no step left\nclose 1510\n", 3,
+       "modal dialog 1510 left open: no step left"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.acts);
+    const Outcome r = runScript("init\nmenu 150\n" + c.acts + "\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, "error " + std::to_string(c.line) + ": " + c.what + "\n");
+  }
+
+  // The acts that fit go through: a drop-down item, the list's own focus.
+  const std::vector<std::string> lines = run("init\nmenu 150\nchoose 330 1\nfocus 340\nshow 330\nclick 2\nquit\n");
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "show 330 enabled=1 value=1 items=[\"35\",\"36\"]"), lines.end())
+      << joined(lines);
+  EXPECT_EQ(lines.back(), "close 150") << joined(lines);
 }
 
 }  // namespace

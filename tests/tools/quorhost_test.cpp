@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -55,7 +56,9 @@ class QuorhostTest : public ::testing::Test {
 
   // Runs quorhost with the arguments, the text on standard input and, when
   // sampleDir is given, QUORHOST_SAMPLE_DIR set to it.
-  Outcome run(const std::vector<std::string>& args, const std::string& input = "", const std::string& sampleDir = "") {
+  // Further environment variables are set as given in env.
+  Outcome run(const std::vector<std::string>& args, const std::string& input = "", const std::string& sampleDir = "",
+              const std::vector<std::pair<std::string, std::string>>& env = {}) {
     std::string in = file("stdin.txt", input), out = dir_ + "/stdout.txt", err = dir_ + "/stderr.txt";
     pid_t pid = fork();
     if (pid == 0) {
@@ -67,6 +70,7 @@ class QuorhostTest : public ::testing::Test {
       dup2(fe, 2);
       if (sampleDir.empty()) unsetenv("QUORHOST_SAMPLE_DIR");
       else setenv("QUORHOST_SAMPLE_DIR", sampleDir.c_str(), 1);
+      for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
       std::vector<char*> argv{const_cast<char*>(QUORHOST_PATH)};
       for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
       argv.push_back(nullptr);
@@ -246,6 +250,10 @@ TEST_F(QuorhostTest, BadFilesAndOptionsAreReportedWithWhereTheyAre) {
       {"--dialogs", "DIALOG 120\nDIALOG 121\nDIALOG 120\n", ":3: DIALOG: dialog 120 is given twice"},
       {"--dialogs", "DIALOG 120 \"Freq\n", ":1: unterminated text"},
       {"--dialogs", "DIALOG 120\nCONTROL 2147483648 BUTTON\n", ":2: CONTROL: 2147483648 is out of range"},
+      // a dialog item's id has 16 bits: 65537 would act as OK (1)
+      {"--dialogs", "DIALOG 120\nCONTROL 65537 BUTTON\n", ":2: CONTROL: 65537 is out of range"},
+      {"--dialogs", "DIALOG 120\nCONTROL 32768 BUTTON\n", ":2: CONTROL: 32768 is out of range"},
+      {"--dialogs", "DIALOG 120\nCONTROL -32769 BUTTON\n", ":2: CONTROL: -32769 is out of range"},
       {"--dialogs", "DIALOG 120\nCONTROL 1\n", ":2: CONTROL: missing CLASS"},
       {"--dialogs", "DIALOG 120\nCONTROL 1 PUSHBUTTON\n",
        ":2: CONTROL: class \"PUSHBUTTON\" is not BUTTON, CHECKBOX, RADIO, EDIT, LISTBOX, STATIC, COMBOBOX or OTHER"},
@@ -270,6 +278,9 @@ TEST_F(QuorhostTest, BadFilesAndOptionsAreReportedWithWhereTheyAre) {
       {{"--strings", dir_ + "/absent.txt", "-"}, "--strings " + dir_ + "/absent.txt: cannot be read"},
       {{"--vars", dir_, "-"}, "--vars " + dir_ + ": cannot be read"},
       {{"--dialogs", dir_ + "/absent.txt", "-"}, "--dialogs " + dir_ + "/absent.txt: cannot be read"},
+      {{"--win-ini", dir_, "-"}, "--win-ini " + dir_ + ": cannot be read"},
+      {{"--win-ini", dir_ + "/absent.ini", "-"}, "--win-ini " + dir_ + "/absent.ini: cannot be read"},
+      {{"--cbf-dir", dir_ + "/absent", "-"}, "--cbf-dir " + dir_ + "/absent: no such folder"},
       {{dir_ + "/absent.qs"}, "script " + dir_ + "/absent.qs: cannot be read"},
       {{"--setting", "100,161", "-"}, "--setting 100,161: expected SECTION,ITEM=VALUE or NAME=VALUE"},
       {{"--setting", "=1", "-"}, "--setting =1: expected SECTION,ITEM=VALUE or NAME=VALUE"},
@@ -309,6 +320,82 @@ TEST_F(QuorhostTest, DefinitionDirectoryAndWinIniReachTheLibrary) {
     Outcome m = script("init\nmenus\nquit\n", {"--win-ini", file("win.ini", c.ini)});
     EXPECT_EQ(m.status, 0) << m.err;
     EXPECT_NE(m.out.find("\nmenuitem 120 " + c.state + "\n"), std::string::npos) << m.out;
+  }
+}
+
+// The platform's sandbox stands in for drive C: under the temporary folder.
+// When it cannot be made the run stops before anything happened, and no
+// run, whatever way it ends, removes anything but the folder it made.
+TEST_F(QuorhostTest, TheSandboxIsMadeByTheRunOrTheRunStops) {
+  const std::string notAFolder = file("plain-file", "keep me");
+  Outcome r = run({"-"}, "init\nquit\n", "", {{"TMPDIR", notAFolder}});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err.rfind("quorhost: cannot create " + notAFolder + "/quorplat-", 0), 0u) << r.err;
+  EXPECT_EQ(slurp(notAFolder), "keep me");
+
+  // Runs that end with quit, in an error or without quit: the temporary
+  // folder keeps what it held, and the run's own sandbox is gone.
+  const std::string tmp = dir_ + "/tmp";
+  fs::create_directory(tmp);
+  std::ofstream(tmp + "/other.txt") << "someone else's";
+  fs::create_directory(tmp + "/quorplat-other");
+  for (const char* script : {"init\nquit\n", "init\nclick 1\nquit\n", "init\nmenu 105\n"}) {
+    SCOPED_TRACE(script);
+    r = run({"-"}, script, "", {{"TMPDIR", tmp}});
+    EXPECT_NE(r.out.find("init 1\n"), std::string::npos) << r.out << r.err;
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(tmp)) left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"other.txt", "quorplat-other"}));
+  }
+}
+
+// A definition directory brings its own dialog templates when it has them:
+// without --dialogs, DIR/dialogs.txt is read; a directory without one gives
+// no templates, so no dialog can be made (the sample's would not fit).
+TEST_F(QuorhostTest, DefinitionDirectoryBringsItsOwnDialogTemplates) {
+  const std::string sample = QUORHOST_SAMPLE_DIR;
+  fs::copy_file(sample + "/QUORDLG.CBF", dir_ + "/QUORDLG.CBF");
+  const std::string ini = file("win.ini", "[QUOR]\nFakeDict=1\n");
+  Outcome r = script("init\nmenu 105\nquit\n", {"--cbf-dir", dir_, "--win-ini", ini});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "init 1\nmenu 105 0\n");
+
+  file("dialogs.txt", "DIALOG 105 \"Own\"\nCONTROL 1 BUTTON \"OK\"\nCONTROL 2 BUTTON \"Cancel\"\n");
+  r = script("init\nmenu 105\nclick 2\nquit\n", {"--cbf-dir", dir_, "--win-ini", ini});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "init 1\nopen 105\nmenu 105 1\nclose 105\n");
+
+  // the dialog lacks the sample's edit 101: typing into it is refused
+  r = script("init\nmenu 105\ntype 101 \"x\"\nquit\n", {"--cbf-dir", dir_, "--win-ini", ini});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "error 3: the dialog has no control 101\n");
+}
+
+// Runs that fail or end without quit leave through the normal exit, so the
+// sanitizer build checks them for leaks like any other run (its exit
+// statistics are printed only from there).
+TEST_F(QuorhostTest, EveryRunEndsThroughTheNormalExit) {
+#if defined(__SANITIZE_ADDRESS__)
+  constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  constexpr bool kSanitized = true;
+#else
+  constexpr bool kSanitized = false;
+#endif
+#else
+  constexpr bool kSanitized = false;
+#endif
+  if (!kSanitized) GTEST_SKIP() << "only the sanitizer build prints exit statistics";
+  struct Case { std::string script; int status; };
+  const Case cases[] = {{"init\nmenu 105\nquit\n", 0}, {"init\nmenu 105\n", 0}, {"init\nmenu 105\nclick 999\n", 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    Outcome r = run({"-"}, c.script, "", {{"ASAN_OPTIONS", "detect_leaks=1:atexit=1"}});
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_NE(r.err.find("AddressSanitizer exit stats"), std::string::npos) << r.err;
   }
 }
 

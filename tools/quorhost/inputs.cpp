@@ -95,6 +95,8 @@ bool parseDialogs(const std::string& source, std::vector<DialogResource>* out, s
       {"COMBOBOX", CtlClass::ComboBox}, {"OTHER", CtlClass::Other},
   };
   constexpr int64_t kIdMin = std::numeric_limits<int32_t>::min(), kIdMax = std::numeric_limits<int32_t>::max();
+  // A dialog item's id is what the toolkit's control events carry: 16 bits.
+  constexpr int64_t kItemMin = std::numeric_limits<int16_t>::min(), kItemMax = std::numeric_limits<int16_t>::max();
   out->clear();
   std::unordered_set<int32_t> dialogIds, controlIds;
   return forEachLine(source, [&](int line, const std::string& text) {
@@ -118,7 +120,8 @@ bool parseDialogs(const std::string& source, std::vector<DialogResource>* out, s
     size_t next = 1;
     int64_t id = 0;
     if (next >= tokens.size()) return fail("missing ID");
-    if (!number(tokens[next++], kIdMin, kIdMax, &id, &what)) return fail(what);
+    if (!number(tokens[next++], isDialog ? kIdMin : kItemMin, isDialog ? kIdMax : kItemMax, &id, &what))
+      return fail(what);
     if (isDialog) {
       if (!dialogIds.insert(int32_t(id)).second) return fail("dialog " + std::to_string(id) + " is given twice");
       controlIds.clear();

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/quorxvtw.h"
 #include "platform/testing/user.h"
 #include "platform/win16.h"
 #include "platform/testing/world.h"
@@ -98,9 +99,15 @@ Options parseOptions(int argc, char** argv) {
     }
   }
   const std::string sample = sampleDir();
+  // The dialog templates go with the definition file: another definition
+  // directory brings its own dialogs.txt or none.
+  if (o.dialogs.empty()) {
+    std::error_code ec;
+    if (o.cbfDir.empty()) o.dialogs = sample + "/dialogs.txt";
+    else if (std::filesystem::exists(o.cbfDir + "/dialogs.txt", ec)) o.dialogs = o.cbfDir + "/dialogs.txt";
+  }
   if (o.cbfDir.empty()) o.cbfDir = sample;
   if (o.strings.empty()) o.strings = sample + "/strings.txt";
-  if (o.dialogs.empty()) o.dialogs = sample + "/dialogs.txt";
   if (o.vars.empty()) o.vars = sample + "/vars.txt";
   if (o.script.empty()) {
     // The built-in sample also brings the engine settings of its package;
@@ -152,6 +159,7 @@ void printLine(const std::string& line) {
 // loads the dialog library.
 void setUpWorld(const Options& o) {
   world::reset();
+  if (const std::string why = world::sandboxError(); !why.empty()) fail(why);
   world::setTranscriptSink(printLine);
   world::frameMenu(world::defaultFrameMenu());
   quorhost::installProcedureModules(printLine,
@@ -160,6 +168,7 @@ void setUpWorld(const Options& o) {
   std::error_code ec;
   std::string dir = std::filesystem::absolute(o.cbfDir, ec).string();
   if (ec) fail("--cbf-dir " + o.cbfDir + ": " + ec.message());
+  if (!std::filesystem::is_directory(dir, ec)) fail("--cbf-dir " + o.cbfDir + ": no such folder");
   if (dir.empty() || dir.back() != '/') dir += '/';
   world::directories(dir, dir, world::sandbox() + "/TEMP/");
 
@@ -170,7 +179,7 @@ void setUpWorld(const Options& o) {
   for (const auto& s : strings) world::resourceString(s.number, s.text);
 
   std::vector<quorhost::DialogResource> dialogs;
-  if (!quorhost::parseDialogs(readInput("--dialogs", o.dialogs), &dialogs, &error))
+  if (!o.dialogs.empty() && !quorhost::parseDialogs(readInput("--dialogs", o.dialogs), &dialogs, &error))
     fail("--dialogs " + o.dialogs + ":" + error);
   for (const auto& d : dialogs) world::dialogTemplate(d.id, d.controls, d.title);
 
@@ -181,7 +190,10 @@ void setUpWorld(const Options& o) {
     else world::addVariable(v.descriptor);
   }
 
-  if (!o.winIni.empty() && !world::loadWinIni(o.winIni, &error)) fail("--win-ini " + o.winIni + ": " + error);
+  if (!o.winIni.empty()) {
+    readInput("--win-ini", o.winIni);  // a folder or an unreadable file is refused here
+    if (!world::loadWinIni(o.winIni, &error)) fail("--win-ini " + o.winIni + ": " + error);
+  }
 
   for (const auto& s : o.settings) {
     if (s.named) {
@@ -196,49 +208,130 @@ void setUpWorld(const Options& o) {
 // Runs the script's commands in order.  A modal dialog's nested loop takes
 // its steps from the same script: one step is always queued with the world,
 // and each step runs the next command (queueing the following step first).
+//
+// An act that cannot be carried out, and every misuse the stand-ins report,
+// fails the run: the error is printed with its line, the transcript stops,
+// no further command runs, and open modal dialogs close as their loops run
+// out of steps.  The failure never crosses the library's frames: it is
+// raised and caught inside the host's own code around each command.
 class Runner {
  public:
   explicit Runner(std::vector<Command> commands) : commands_(std::move(commands)) {}
 
-  // True when the library was shut down by quit.
+  // Runs the script; true when it ended with quit.
   bool run() {
-    while (next_ < commands_.size() && !quit_) {
+    while (next_ < commands_.size() && !quit_ && !failed_) {
       queueStep();
-      runCommand(commands_[next_++]);
+      execute(commands_[next_++]);
     }
+    if (!failed_) checkAnswersUsed();
     return quit_;
   }
 
+  bool failed() const { return failed_; }
+
  private:
+  struct Stop {};
+
   void queueStep() {
     if (stepQueued_) return;
     stepQueued_ = true;
     world::pushModalStep([this] {
       stepQueued_ = false;
-      if (next_ >= commands_.size() || quit_) return;
+      if (next_ >= commands_.size() || quit_ || failed_) return;
       queueStep();
-      runCommand(commands_[next_++]);
+      execute(commands_[next_++]);
     });
   }
 
-  [[noreturn]] void runtimeError(const Command& c, const std::string& what) {
+  void execute(const Command& c) {
+    if (failed_) return;
+    try {
+      runCommand(c);
+      checkMisuse(c);
+    } catch (const Stop&) {
+    }
     std::fflush(stdout);
-    std::fprintf(stderr, "error %d: %s\n", c.line, what.c_str());
-    // The library may still hold dialogs and images: leave without running
-    // its static clean-up against a world that is being torn down.
-    std::error_code ec;
-    std::filesystem::remove_all(world::sandbox(), ec);
-    std::_Exit(kBadInput);
+  }
+
+  [[noreturn]] void runtimeError(const Command& c, const std::string& what) { runtimeError(c.line, what); }
+  // Only the first failure is reported: what follows it (a modal loop that
+  // runs out of steps as the run unwinds) is its consequence.
+  [[noreturn]] void runtimeError(int line, const std::string& what) {
+    if (!failed_) {
+      std::fflush(stdout);
+      std::fprintf(stderr, "error %d: %s\n", line, what.c_str());
+      failed_ = true;
+      world::setTranscriptSink(nullptr);
+    }
+    throw Stop{};
+  }
+
+  // A misuse the stand-ins noticed while the command ran.
+  void checkMisuse(const Command& c) {
+    const std::vector<std::string>& errors = world::errors();
+    if (errors.size() > errorsSeen_) {
+      const std::string what = errors[errorsSeen_];
+      errorsSeen_ = errors.size();
+      runtimeError(c, what);
+    }
+  }
+
+  // Every answer given must have been asked for.
+  void checkAnswersUsed() {
+    const size_t unused = world::unusedAnswers();
+    if (unused == 0 || unused > answers_.size()) return;
+    const Command& a = *answers_[answers_.size() - unused];
+    try {
+      runtimeError(a, "answer " + std::to_string(a.id) + " was never asked for");
+    } catch (const Stop&) {
+    }
+  }
+
+  static std::string idText(int32_t id) { return std::to_string(id); }
+
+  // A dialog that a modal dialog opened after it owns takes no act.
+  void refuseUnderModal(const Command& c, WINDOW dialog) {
+    for (WINDOW d : world::openDialogs())
+      if (d > dialog && world::modal(d))
+        runtimeError(c, "dialog " + idText(world::dialogResource(dialog)) + " is under the modal dialog " +
+                            idText(world::dialogResource(d)));
   }
 
   // The dialog the user's acts go to: the frontmost open dialog.
   WINDOW activeDialog(const Command& c) {
     std::vector<WINDOW> open = world::openDialogs();
     if (open.empty()) runtimeError(c, "no dialog is open");
+    WINDOW front = open.back();
     for (WINDOW w : world::zOrder())
-      for (WINDOW d : open)
-        if (w == d) return d;
-    return open.back();
+      if (std::find(open.begin(), open.end(), w) != open.end()) {
+        front = w;
+        break;
+      }
+    refuseUnderModal(c, front);
+    return front;
+  }
+
+  // The control an act of the user goes to: one the dialog has, of a class
+  // the act fits (none given: any), enabled and shown.
+  WINDOW usableControl(const Command& c, WINDOW dialog, std::initializer_list<CtlClass> classes = {},
+                       const char* kind = "") {
+    const WINDOW win = GET_CTL_WINDOW(dialog, c.id);
+    if (win == 0) runtimeError(c, "the dialog has no control " + idText(c.id));
+    if (classes.size() != 0 && std::find(classes.begin(), classes.end(), world::controlClass(win)) == classes.end())
+      runtimeError(c, "control " + idText(c.id) + " is not " + kind);
+    if (IsWindowEnabled(win) == 0) runtimeError(c, "control " + idText(c.id) + " is disabled");
+    if (IsWindowVisible(win) == 0) runtimeError(c, "control " + idText(c.id) + " is hidden");
+    return win;
+  }
+
+  // Each index names a line (an item) the list has.
+  void checkIndices(const Command& c, WINDOW win, const char* what) {
+    const int32_t count = WIN_LIST_COUNT_ALL(win);
+    for (int32_t i : c.indices)
+      if (i >= count)
+        runtimeError(c, "control " + idText(c.id) + " has no " + what + " " + std::to_string(i) + " (it has " +
+                            std::to_string(count) + ")");
   }
 
   void runCommand(const Command& c) {
@@ -306,20 +399,50 @@ class Runner {
         printLine("menu " + std::to_string(c.id) + " " + std::to_string(r));
         break;
       }
-      case Verb::Click: plat::user::click(activeDialog(c), c.id); break;
-      case Verb::Type: plat::user::type(activeDialog(c), c.id, c.text); break;
-      case Verb::Focus: plat::user::focus(activeDialog(c), c.id); break;
-      case Verb::Select: plat::user::select(activeDialog(c), c.id, c.indices); break;
-      case Verb::DblClick: plat::user::dblclick(activeDialog(c), c.id, c.indices[0]); break;
-      case Verb::Choose: plat::user::choose(activeDialog(c), c.id, c.indices[0]); break;
+      case Verb::Click: {
+        const WINDOW d = activeDialog(c);
+        usableControl(c, d);
+        plat::user::click(d, c.id);
+        break;
+      }
+      case Verb::Type: {
+        const WINDOW d = activeDialog(c);
+        usableControl(c, d, {CtlClass::Edit}, "an edit");
+        plat::user::type(d, c.id, c.text);
+        break;
+      }
+      case Verb::Focus: {
+        const WINDOW d = activeDialog(c);
+        usableControl(c, d);
+        plat::user::focus(d, c.id);
+        break;
+      }
+      case Verb::Select:
+      case Verb::DblClick: {
+        const WINDOW d = activeDialog(c);
+        checkIndices(c, usableControl(c, d, {CtlClass::ListBox}, "a list"), "line");
+        if (c.verb == Verb::Select) plat::user::select(d, c.id, c.indices);
+        else plat::user::dblclick(d, c.id, c.indices[0]);
+        break;
+      }
+      case Verb::Choose: {
+        const WINDOW d = activeDialog(c);
+        checkIndices(c, usableControl(c, d, {CtlClass::ComboBox}, "a drop-down list"), "item");
+        plat::user::choose(d, c.id, c.indices[0]);
+        break;
+      }
       case Verb::CloseBox: plat::user::closebox(activeDialog(c)); break;
       case Verb::Activate: {
         WINDOW d = world::dialogWindow(c.id);
         if (!d) runtimeError(c, "dialog " + std::to_string(c.id) + " is not open");
+        refuseUnderModal(c, d);
         plat::user::activate(d);
         break;
       }
-      case Verb::Answer: world::queueAnswer(int16_t(c.id)); break;
+      case Verb::Answer:
+        world::queueAnswer(int16_t(c.id));
+        answers_.push_back(&c);
+        break;
       case Verb::Show: {
         const std::string fields = describeControl(activeDialog(c), c.id);
         if (fields.empty()) runtimeError(c, "the dialog has no control " + std::to_string(c.id));
@@ -335,7 +458,6 @@ class Runner {
         quit_ = true;
         break;
     }
-    std::fflush(stdout);
   }
 
   // The descriptor a variable command gives, with the print format the
@@ -360,6 +482,9 @@ class Runner {
   size_t next_ = 0;
   bool stepQueued_ = false;
   bool quit_ = false;
+  bool failed_ = false;
+  size_t errorsSeen_ = 0;
+  std::vector<const Command*> answers_;  // the answer commands run, in order
 };
 
 }  // namespace
@@ -377,13 +502,14 @@ int main(int argc, char** argv) {
   setUpWorld(o);
   Runner runner(std::move(commands));
   runner.nextIdentifier_ = QUORIPC_16(1, 0) + 1;
-  bool shutDown = runner.run();
+  const bool shutDown = runner.run();
   std::fflush(stdout);
   if (!shutDown) {
-    // Without quit the library still holds its state; see runtimeError.
-    std::error_code ec;
-    std::filesystem::remove_all(world::sandbox(), ec);
-    std::_Exit(0);
+    // A run that failed or ended without quit still shuts the library down,
+    // out of the transcript, so that everything it holds is given back
+    // (and checked for leaks in the sanitizer build).
+    world::setTranscriptSink(nullptr);
+    _VDIALOGCLOSE();
   }
-  return 0;
+  return runner.failed() ? kBadInput : 0;
 }

@@ -1,0 +1,111 @@
+// Shared helpers of the REPORT routines.
+#include "procdialogs/report_common.h"
+
+#include <cstring>
+#include <vector>
+
+#include "platform/quorxvtw.h"
+#include "quordlg/dictionary.h"
+#include "quordlg/engine.h"
+
+namespace report {
+
+std::optional<std::string> resource(int32_t number, int32_t room) {
+  if (room < 1) room = 1;
+  std::vector<char> buffer(size_t(room), '\0');
+  if (GET_RES_STR(number, buffer.data(), room) == nullptr) return std::nullopt;
+  return std::string(buffer.data());
+}
+
+std::string resourceOr(int32_t number, int32_t room) { return resource(number, room).value_or(std::string()); }
+
+std::string format(std::string_view fmt, std::initializer_list<FormatArg> args) {
+  std::string out;
+  auto next = args.begin();
+  for (size_t i = 0; i < fmt.size(); ++i) {
+    const char c = fmt[i];
+    if (c != '%' || i + 1 >= fmt.size()) {
+      out += c;
+      continue;
+    }
+    const char d = fmt[i + 1];
+    if (d == '%') {
+      out += '%';
+      ++i;
+      continue;
+    }
+    if ((d == 's' || d == 'd') && next != args.end()) {
+      if (d == 's' && std::holds_alternative<std::string_view>(*next)) {
+        out += std::get<std::string_view>(*next);
+        ++next;
+        ++i;
+        continue;
+      }
+      if (d == 'd' && std::holds_alternative<int32_t>(*next)) {
+        out += std::to_string(std::get<int32_t>(*next));
+        ++next;
+        ++i;
+        continue;
+      }
+    }
+    out += c;  // anything else stays as it stands
+  }
+  return out;
+}
+
+std::string variableName(const VlElementHeader* element) {
+  if (element == nullptr || element->index < 0 || size_t(element->index) >= _DLGDICT.entries.size()) return {};
+  return _DLGDICT.entries[size_t(element->index)].name;
+}
+
+const VarDescriptor* descriptorByName(std::string_view name) {
+  if (name.empty()) return nullptr;
+  const std::string n(name);
+  const int32_t index = QUORIPC_19(1, n.c_str());
+  return index > 0 ? QUORIPC_53(1, index) : nullptr;
+}
+
+const VarDescriptor* descriptorOf(const VlElementHeader* element) { return descriptorByName(variableName(element)); }
+
+int32_t vectorOf(int32_t proc, int32_t controlId) {
+  if (proc < 0 || proc >= kProcCount) return -1;
+  return _LGETCTLINDEXINPROCVEC(proc, controlId);
+}
+
+ValueRecord* currentOf(int32_t proc, int32_t controlId) {
+  const int32_t vi = vectorOf(proc, controlId);
+  return vi < 0 ? nullptr : _CURRENTVALUERECORD(proc, vi);
+}
+
+ValueRecord* keptAt(int32_t proc, int32_t vi) {
+  if (proc < 0 || proc >= kProcCount || vi < 0) return nullptr;
+  ProcRecord& rec = _PROCEDUREVECTOR[proc];
+  if (!rec.kept || size_t(vi) >= rec.kept->rec.size()) return nullptr;
+  return &rec.kept->rec[size_t(vi)];
+}
+
+Kind kindAt(int32_t proc, int32_t vi) {
+  if (proc < 0 || proc >= kProcCount || vi < 0) return Kind::Push;
+  const ProcRecord& rec = _PROCEDUREVECTOR[proc];
+  if (!rec.image || size_t(vi) >= rec.image->vectors.size()) return Kind::Push;
+  return rec.image->vectors[size_t(vi)].kind;
+}
+
+int32_t layerCopies(int32_t proc, int32_t vi) {
+  if (proc < 0 || proc >= kProcCount || vi < 0) return 0;
+  const ProcRecord& rec = _PROCEDUREVECTOR[proc];
+  if (!rec.image || size_t(vi) >= rec.image->vectors.size()) return 0;
+  const auto& v = rec.image->vectors;
+  int32_t n = 0;
+  while (size_t(vi + n) < v.size() && v[size_t(vi + n)].id == v[size_t(vi)].id) ++n;
+  return n;
+}
+
+VlElementHeader* headerOf(SLIST list, SLIST_ELT element) {
+  if (list == 0 || element == 0) return nullptr;
+  SLIST_DATA data = 0;
+  SLIST_GET(list, element, &data);
+  return reinterpret_cast<VlElementHeader*>(data);
+}
+
+}  // namespace report

@@ -1,0 +1,57 @@
+// What the REPORT routines share: host texts by number, one safe formatter
+// for the host's format strings, the variable behind a list element and its
+// engine descriptor, and the controls of a procedure by id.
+#pragma once
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "platform/quoripc.h"
+#include "quordlg/control_support.h"
+#include "quordlg/records.h"
+
+namespace report {
+
+// A string resource read with room for `room` characters (NUL included);
+// nullopt when the host has none.
+std::optional<std::string> resource(int32_t number, int32_t room = 256);
+// The same, empty when missing.
+std::string resourceOr(int32_t number, int32_t room = 256);
+
+// One argument of a host format: a text or a number.
+using FormatArg = std::variant<std::string_view, int32_t>;
+// Fills a host format string: "%s" takes the next text argument, "%d" the
+// next number, "%%" is one "%"; every other "%" sequence, and a directive
+// whose argument is missing or of the other sort, is copied literally.
+std::string format(std::string_view fmt, std::initializer_list<FormatArg> args);
+
+// The dictionary name of a list element's variable; empty when the element
+// names no entry of the dialog dictionary.
+std::string variableName(const VlElementHeader* element);
+// The engine's descriptor of the element's variable (index by name, then
+// descriptor by index); null when the engine does not know it.
+const VarDescriptor* descriptorOf(const VlElementHeader* element);
+const VarDescriptor* descriptorByName(std::string_view name);
+// Print width of a descriptor (the width of its print format).
+inline int16_t printWidth(const VarDescriptor* d) { return d ? int16_t(d->fmtWidth) : 0; }
+inline bool isNumeric(const VarDescriptor* d) { return d != nullptr && d->type == 1; }
+
+// Vector index of a control of the procedure; -1 when unknown (no alert).
+int32_t vectorOf(int32_t proc, int32_t controlId);
+// The current value of a control; null when unknown (no alert).
+ValueRecord* currentOf(int32_t proc, int32_t controlId);
+// The kept value of the vector; null when out of range.
+ValueRecord* keptAt(int32_t proc, int32_t vectorIndex);
+// Kind of the vector (Kind::Push when out of range).
+Kind kindAt(int32_t proc, int32_t vectorIndex);
+// Number of consecutive vectors from vectorIndex with its control id.
+int32_t layerCopies(int32_t proc, int32_t vectorIndex);
+// The element data of a string-list element.
+VlElementHeader* headerOf(SLIST list, SLIST_ELT element);
+// True for an id that fits the 16-bit words the ids travel in.
+inline bool shortId(int32_t id) { return (id >> 16) == 0; }
+
+}  // namespace report
