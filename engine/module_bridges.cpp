@@ -14,6 +14,7 @@
 #include <string>
 
 #include "engine/library_state.h"
+#include "engine/paths.h"
 #include "platform/quoripc.h"
 #include "platform/quormgr.h"
 #include "platform/win16.h"
@@ -86,9 +87,7 @@ std::string modulePath(const ModuleInfo& m) {
   char dir[248] = {};
   QUORIPC_33(dir, int16_t(sizeof dir));
   std::string path(dir, strnlen(dir, sizeof dir));
-  // the separator of the directory's own style: a host path or a plain one
-  if (!path.empty() && path.back() != '\\' && path.back() != '/')
-    path += path.find('\\') == std::string::npos && path.find('/') != std::string::npos ? '/' : '\\';
+  appendPathSeparator(path);
   path += m.file;
   return path.size() <= kMaxPath ? path : std::string();
 }

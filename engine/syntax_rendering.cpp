@@ -97,6 +97,22 @@ std::vector<Item> itemsOf(SLIST list) {
     return items;
 }
 
+// Calls f with each item's raw text, in order, until f returns false.  The
+// list is read where it lies: rendering stops at the size limit, so a long
+// list is never copied first.
+template <class F>
+void eachText(SLIST list, F f) {
+    if (list == 0) return;
+    for (SLIST_ELT e = SLIST_FIRST(list); e != 0; e = SLIST_NEXT(list, e)) {
+        const char* t = SLIST_GET(list, e, nullptr);
+        if (!f(std::string_view(t ? t : ""))) return;
+    }
+}
+
+// Whether a text of n bytes, and so anything built on it, is past the size
+// limit; such an entry can only stop the generation.
+bool pastLimit(size_t n) { return n + 1 > size_t(kBlockLimit); }
+
 // Field n of one text (see _NTHFIELDOFSLIST).
 std::string nthField(std::string_view text, int32_t n, std::string_view sep) {
     size_t start = 0;
@@ -192,8 +208,7 @@ const ValueRecord* keptValue(const ProcRecord& rec, int32_t index) {
     return &rec.kept->rec[size_t(index)];
 }
 
-std::optional<std::string> fieldListPiece(const ControlSyntaxEntry& e, const std::vector<Item>& items, SLIST list,
-                                          int32_t proc) {
+std::optional<std::string> fieldListPiece(const ControlSyntaxEntry& e, SLIST list, int32_t proc) {
     FieldSpec field;
     if (!parseFieldSpec(e.onText, field)) {
         internalError("SYN003");
@@ -210,29 +225,24 @@ std::optional<std::string> fieldListPiece(const ControlSyntaxEntry& e, const std
         }
         for (const Item& it : itemsOf(pv->list.get())) prefixItems += it.text + " ";
     }
-    // The field lists share the items' element data; disposing of them
-    // leaves that data alone.
-    SLIST l1 = _NTHFIELDOFSLIST(list, field.n1, field.sep.c_str());
-    SLIST l2 = field.second ? _NTHFIELDOFSLIST(list, field.n2, field.sep.c_str()) : 0;
-    std::vector<Item> f1 = itemsOf(l1), f2 = itemsOf(l2);
-    if (l1) SLIST_DISPOSE(l1);
-    if (l2) SLIST_DISPOSE(l2);
+    // Each item's fields are taken as _NTHFIELDOFSLIST takes them, item by
+    // item, so no field list of the whole list is made.
     std::string out;
-    for (size_t i = 0; i < items.size() && i < f1.size(); ++i) {
-        const std::string& e1 = f1[i].text;
-        if ((field.flags & 1) && QUORIPC_19(1, e1.c_str()) != 0) continue;
-        if (field.second && (i >= f2.size() || f2[i].text.empty())) continue;
+    eachText(list, [&](std::string_view text) {
+        const std::string e1 = flattened(nthField(text, field.n1, field.sep));
+        if ((field.flags & 1) && QUORIPC_19(1, e1.c_str()) != 0) return true;
+        const std::string e2 = field.second ? flattened(nthField(text, field.n2, field.sep)) : std::string();
+        if (field.second && e2.empty()) return true;
         std::string piece = prefixItems + e.prefix;
         std::string value = e1;
-        if (field.second) value += field.sep2 + f2[i].text;
+        if (field.second) value += field.sep2 + e2;
         piece += guardQuoted(e.prefix, value, e.suffix) + e.suffix;
         out += piece + " ";
-        // Past the size limit the entry can only stop the generation, so the
-        // remaining items are not rendered: with a long prefix list before
-        // every item the whole text would grow with the product of the two
-        // lists' lengths.
-        if (out.size() + 1 > size_t(kBlockLimit)) break;
-    }
+        // Past the size limit the remaining items are not rendered: with a
+        // long prefix list before every item the whole text would grow with
+        // the product of the two lists' lengths.
+        return !pastLimit(out.size());
+    });
     if (out.empty()) return std::nullopt;
     return out;
 }
@@ -244,14 +254,22 @@ std::optional<std::string> listPiece(const ControlSyntaxEntry& e, const ValueRec
         internalError("SYN003");
         return std::nullopt;
     }
-    const std::vector<Item> items = itemsOf(list);
     const std::string& pre = e.prefix;
     const std::string& suf = e.suffix;
     const std::string keyword = e.onText.substr(1);
     std::string body;
+    // Each item's piece is added in turn; once the text is past the size
+    // limit the rest cannot bring it back (the quote guard only adds), so the
+    // walk stops there and the text returned is past the limit as the whole
+    // would be.
+    const auto add = [&](const std::string& piece) {
+        body += piece;
+        body += ' ';
+        return !pastLimit(pre.size() + body.size() + suf.size());
+    };
     switch (e.onText[0]) {
         case '!':
-            for (const Item& it : items) body += it.text + " ";
+            eachText(list, [&](std::string_view t) { return add(flattened(t)); });
             return pre + guardQuoted(pre, body, suf) + suf;
         case '|':
         case '?':
@@ -259,29 +277,38 @@ std::optional<std::string> listPiece(const ControlSyntaxEntry& e, const ValueRec
         case '~':
         case '*': {
             const int before = e.onText[0] == '~' ? 1 : 3, after = 4 - before;
-            for (const Item& it : items) body += word(it.text, before) + " ";
+            bool past = false;
+            eachText(list, [&](std::string_view t) { return !(past = !add(word(flattened(t), before))); });
+            if (past) return pre + body + suf;
             body += " " + keyword + " ";
-            for (const Item& it : items) body += word(it.text, after) + " ";
+            eachText(list, [&](std::string_view t) { return add(word(flattened(t), after)); });
             return pre + guardQuoted(pre, body, suf) + suf;
         }
         case '%': {
             int32_t prev = 0;
-            for (const Item& it : items) body += fixedColumnPiece(it.text, prev) + " ";
+            eachText(list, [&](std::string_view t) { return add(fixedColumnPiece(flattened(t), prev)); });
             return pre + guardQuoted(pre, body, suf) + suf;
         }
         case '@':
-            return fieldListPiece(e, items, list, proc);
-        case '`':
-            for (size_t i = 0; i < items.size(); ++i) {
-                if (i) body += " ";
-                body += pre + guardQuoted(pre, items[i].text, suf) + suf;
-            }
+            return fieldListPiece(e, list, proc);
+        case '`': {
+            bool first = true;
+            eachText(list, [&](std::string_view t) {
+                if (!first) body += " ";
+                first = false;
+                body += pre + guardQuoted(pre, flattened(t), suf) + suf;
+                return !pastLimit(body.size());
+            });
             return body;
+        }
         case '&':
-            for (const Item& it : items) body += it.text.substr(0, it.text.find('(')) + " ";
+            eachText(list, [&](std::string_view t) {
+                const std::string it = flattened(t);
+                return add(it.substr(0, it.find('(')));
+            });
             return pre + guardQuoted(pre, body, suf) + suf;
         case '<':
-            for (const Item& it : items) body += withoutFormats(it.text) + " ";
+            eachText(list, [&](std::string_view t) { return add(withoutFormats(flattened(t))); });
             return pre + guardQuoted(pre, body, suf) + suf;
         default:
             internalError("SYN003");

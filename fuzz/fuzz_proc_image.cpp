@@ -1,13 +1,24 @@
-// Fuzz target of the procedure loader.  The definition file (whole, or a
-// writer-made file with byte patches and an optional cut, as for the file
-// reader's target) is installed by start-up; every procedure the map gives a
-// block is then loaded, loaded again over its image, and unloaded, and the
-// library is shut down.  With mode bit 16 each procedure's main dialog is
-// also opened by its menu command and accepted, so the fuzzed ops run; with
-// bit 32 one allocation of the whole run is refused.  The loader either
-// builds an image or refuses the block with its alert; it never reads past
-// a block, crashes, hangs or leaks.
+// Fuzz target of the procedure loader and of the dialogs it builds.  The
+// definition file (whole, or a writer-made file with byte patches and an
+// optional cut, as for the file reader's target) is installed by start-up;
+// every procedure the map gives a block is then loaded, loaded again over its
+// image, and unloaded, and the library is shut down.  With mode bit 16 each
+// procedure's main dialog is also opened by its menu command; with bit 64
+// the input also holds the user's acts, played on each opened dialog (typing,
+// clicking, selecting and choosing by control index, the standard buttons,
+// the close box, other open dialogs), sub-dialogs included; without acts the
+// dialog is accepted.  With bit 32 one allocation of the whole run is
+// refused.  The dialog resources are the built-in sample's and the base
+// file's.  The loader either builds an image or refuses the block with its
+// alert, and the dialogs take every act; nothing reads past a block,
+// crashes, hangs or leaks.
+//
+// Input: mode byte; with bit 32 the allocation byte; with bit 64 a count N
+// and N act pairs; then the file (bit 1) or the cut (bit 2) and the patches.
+#include <algorithm>
 #include <cstddef>
+#include <cstdlib>
+#include <functional>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,9 +28,20 @@
 #include "platform/quorxvtw.h"
 #include "platform/testing/user.h"
 #include "platform/testing/world.h"
+#include "platform/win16.h"
 #include "quordlg/engine.h"
+#include "tools/quorhost/inputs.h"
+
+#ifndef QUORHOST_SAMPLE_DIR
+#define QUORHOST_SAMPLE_DIR "sample"
+#endif
 
 namespace pt = plat::testing;
+
+// What a test replaying an input sees: every transcript line of the run.
+namespace fuzz_proc_image {
+std::function<void(const std::string&)> observer;
+}
 
 namespace {
 
@@ -64,9 +86,23 @@ const std::vector<uint8_t>& baseFile() {
   return bytes;
 }
 
+// The built-in sample's dialog resources (its definition is a seed).
+std::vector<quorhost::DialogResource>& sampleDialogs() {
+  static std::vector<quorhost::DialogResource> dialogs;
+  return dialogs;
+}
+
+void loadSampleDialogs() {
+  const char* env = std::getenv("QUORHOST_SAMPLE_DIR");
+  const std::string dir = env && *env ? env : QUORHOST_SAMPLE_DIR;
+  std::string text, error;
+  if (quorhost::readFile(dir + "/dialogs.txt", &text)) quorhost::parseDialogs(text, &sampleDialogs(), &error);
+}
+
 void setUpWorld() {
   resetLibraryForTests();
   pt::reset();
+  if (fuzz_proc_image::observer) pt::setTranscriptSink(fuzz_proc_image::observer);
   pt::directories(kDir, "C:\\QUORDLG\\BIN\\", "C:\\TEMP\\");
   // only the base file's procedures have items: a full menu makes every run
   // spend its time walking it
@@ -78,6 +114,7 @@ void setUpWorld() {
   const std::pair<int32_t, char> marks[] = {{1003, '#'}, {1004, '$'}, {1005, '&'},
                                             {1006, '*'}, {1007, '+'}, {1008, '!'}};
   for (const auto& [number, mark] : marks) pt::resourceString(number, std::to_string(int(mark)));
+  for (const quorhost::DialogResource& d : sampleDialogs()) pt::dialogTemplate(d.id, d.controls, d.title);
   for (const auto& [index, proc] : baseDefinition().procs)
     for (const cbfw::DialogTemplate& t : cbfw::dialogTemplates(proc)) {
       std::vector<pt::ControlTemplate> controls;
@@ -99,10 +136,117 @@ void setUpWorld() {
     }
 }
 
+// The user's acts, two bytes each, played on the frontmost dialog.  A modal
+// dialog's loop takes its acts from the same list: one step is always queued
+// with the world while acts remain.
+class Acts {
+ public:
+  Acts(const uint8_t* data, size_t pairs) : data_(data), pairs_(pairs) {}
+  bool any() const { return pairs_ > 0; }
+  void play() {
+    next_ = 0;
+    while (next_ < pairs_ && !pt::openDialogs().empty()) {
+      queueStep();
+      one();
+    }
+  }
+
+ private:
+  void queueStep() {
+    if (queued_) return;
+    queued_ = true;
+    pt::pushModalStep([this] {
+      queued_ = false;
+      if (next_ >= pairs_) return;
+      queueStep();
+      one();
+    });
+  }
+
+  static WINDOW front() {
+    const std::vector<WINDOW> open = pt::openDialogs();
+    for (WINDOW w : pt::zOrder())
+      for (WINDOW d : open)
+        if (w == d) return d;
+    return open.empty() ? 0 : open.back();
+  }
+
+  // The dialog's controls, in the order of their windows.
+  static std::vector<WINDOW> controls(WINDOW dialog, std::initializer_list<CtlClass> classes = {}) {
+    std::vector<WINDOW> out;
+    for (HWND c = GetWindow(dialog, GW_CHILD); c != 0; c = GetWindow(c, GW_HWNDNEXT)) {
+      const CtlClass cls = pt::controlClass(c);
+      bool fits = classes.size() == 0;
+      for (CtlClass k : classes) fits = fits || k == cls;
+      if (fits) out.push_back(c);
+    }
+    return out;
+  }
+
+  void one() {
+    const uint8_t a = data_[2 * next_], b = data_[2 * next_ + 1];
+    ++next_;
+    const WINDOW d = front();
+    if (d == 0) return;
+    static const char* const kTexts[] = {"", "5", "150", "-", "1.5", "abc", "it's", "x y", "nan", "-0", "99999999999"};
+    static const int32_t kButtons[] = {1, 2, 6, 8, 20, 40, 41};
+    const size_t which = a / 10;
+    auto pick = [&](std::initializer_list<CtlClass> classes) -> WINDOW {
+      const std::vector<WINDOW> c = controls(d, classes);
+      return c.empty() ? 0 : c[which % c.size()];
+    };
+    auto count = [](WINDOW list) { return std::max<int32_t>(WIN_LIST_COUNT_ALL(list), 1); };
+    switch (a % 10) {
+      case 0:
+        if (const WINDOW c = pick({})) plat::user::click(d, pt::controlId(c));
+        break;
+      case 1:
+        if (const WINDOW c = pick({CtlClass::Edit}))
+          plat::user::type(d, pt::controlId(c), kTexts[b % (sizeof kTexts / sizeof kTexts[0])]);
+        break;
+      case 2:
+        if (const WINDOW c = pick({CtlClass::ListBox})) plat::user::select(d, pt::controlId(c), {b % count(c)});
+        break;
+      case 3:
+        if (const WINDOW c = pick({CtlClass::ComboBox})) plat::user::choose(d, pt::controlId(c), b % count(c));
+        break;
+      case 4:
+        if (const WINDOW c = pick({CtlClass::ListBox})) plat::user::dblclick(d, pt::controlId(c), b % count(c));
+        break;
+      case 5:
+        plat::user::click(d, kButtons[b % (sizeof kButtons / sizeof kButtons[0])]);
+        break;
+      case 6:
+        plat::user::closebox(d);
+        break;
+      case 7:
+        if (const WINDOW c = pick({})) plat::user::focus(d, pt::controlId(c));
+        break;
+      case 8: {
+        const std::vector<WINDOW> open = pt::openDialogs();
+        if (!open.empty()) plat::user::activate(open[b % open.size()]);
+        break;
+      }
+      default:
+        if (const WINDOW c = pick({CtlClass::ListBox})) {
+          const int32_t n = count(c);
+          plat::user::select(d, pt::controlId(c), {b % n, (b + 1) % n, (b / 2) % n});
+        }
+        break;
+    }
+  }
+
+  const uint8_t* data_;
+  size_t pairs_;
+  size_t next_ = 0;
+  bool queued_ = false;
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   baseFile();
+  loadSampleDialogs();
   return 0;
 }
 
@@ -118,6 +262,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t n) {
     failNth = 1 + data[0];
     i = 1;
   }
+  const uint8_t* actData = nullptr;
+  size_t actPairs = 0;
+  if ((mode & 64) && i < n) {
+    actPairs = std::min<size_t>(data[i], (n - i - 1) / 2);
+    actData = data + i + 1;
+    i += 1 + 2 * actPairs;
+  }
+  Acts acts(actData, actPairs);
   if (mode & 1) {
     file.assign(data + i, data + n);
   } else {
@@ -143,7 +295,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t n) {
       _UNLOADPROCIMAGE(p);
       if (mode & 16) {
         _BSTATSDIALOG(p + 100);
-        if (const WINDOW w = pt::dialogWindow(p + 100)) {
+        if (acts.any()) {
+          acts.play();
+        } else if (const WINDOW w = pt::dialogWindow(p + 100)) {
           if (pt::windowAlive(w)) plat::user::click(w, 1);
           if (pt::windowAlive(w)) plat::user::click(w, 2);
         }

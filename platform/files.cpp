@@ -1,8 +1,10 @@
 // The file layer: host paths ("C:\DIR\FILE.EXT") map case-insensitively onto
 // the world's sandbox directory, which stands in for drive C:; a plain host
-// path ("/tmp/x/FILE") is used as it stands.  Also WIN.INI profile strings and
+// path ("/tmp/x/FILE") is used as it stands.  A relative DOS path is taken
+// from its drive's current directory (dosfs.cpp).  Also WIN.INI profile strings and
 // the tick clock.
 #include "platform/world_state.h"
+#include "platform/testing/world.h"
 #include "platform/win16.h"
 
 #include <cctype>
@@ -35,7 +37,8 @@ std::string mapPath(const std::string& path) {
   if (path[0] == '/') return path;
   World& world = w();
   if (world.sandbox.empty()) return std::string();  // no drive C: to map onto
-  std::string rest = path;
+  // A relative DOS path lies in its drive's current directory.
+  std::string rest = dosResolve(path);
   std::string root = world.sandbox;
   if (rest.size() >= 2 && rest[1] == ':' && std::isalpha(static_cast<unsigned char>(rest[0]))) {
     char drive = char(std::toupper(static_cast<unsigned char>(rest[0])));
@@ -147,6 +150,7 @@ int32_t plat_remove(const char* path) {
   if (!fs::is_regular_file(host, ec)) return -1;
   if (!fs::remove(host, ec)) return -1;
   w().deleted.push_back(path);
+  w().line("delete " + plat::testing::quote(path));
   return 0;
 }
 

@@ -220,27 +220,9 @@ void QUORMGR_131(const char* path, char* drive, char* dir, char* name, char* ext
 
 char* QUORMGR_140(char* dest, const char* oemPath, int16_t size) {
   if (!dest || !oemPath || !*oemPath || size <= 0) return nullptr;
-  std::string p = oemPath;
-  std::string drive = "C:";
-  if (p.size() >= 2 && p[1] == ':') {
-    drive = std::string(1, char(std::toupper(static_cast<unsigned char>(p[0])))) + ":";
-    p = p.substr(2);
-  }
-  std::vector<std::string> parts;
-  size_t i = 0;
-  while (i <= p.size()) {
-    size_t j = p.find_first_of("\\/", i);
-    if (j == std::string::npos) j = p.size();
-    std::string part = p.substr(i, j - i);
-    if (part == "..") {
-      if (!parts.empty()) parts.pop_back();
-    } else if (!part.empty() && part != ".") {
-      parts.push_back(part);
-    }
-    i = j + 1;
-  }
-  std::string out = drive + "\\";
-  for (size_t k = 0; k < parts.size(); ++k) out += (k ? "\\" : "") + parts[k];
+  // a relative path is taken from its drive's current directory
+  std::string out;
+  if (!dosCanonical(oemPath, &out)) return nullptr;
   if (out.size() + 1 > size_t(size)) return nullptr;
   std::memcpy(dest, out.c_str(), out.size() + 1);
   return dest;

@@ -76,6 +76,27 @@ void WIN_LIST_SET_SEL(WINDOW win, int32_t index, int16_t select);  // index -1 =
 void WIN_LIST_SUSPEND(WINDOW win);
 void WIN_LIST_RESUME(WINDOW win);
 
+// ---- directories and file listings ---------------------------------------------------
+// Directories of the host's DOS file system (see win16.h): each drive has its
+// own current directory, and one drive is current.  The process's own working
+// directory is never used or changed.
+struct DIRECTORY { char path[260] = {}; };         // "C:\" or "C:\DIR\SUB"
+int16_t GET_DIR(DIRECTORY* dir);                    // the current directory; 0 on failure
+int16_t DIR_TO_STR(const DIRECTORY* dir, char* buffer, int32_t size);  // 0 when it does not fit
+int16_t STR_TO_DIR(const char* text, DIRECTORY* dir);  // absolute form of the text; 0 when not a path
+int16_t CHG_DIR(const DIRECTORY* dir);              // makes it current (and its drive); 0 on failure
+// A new list of the current directory's entries, sorted, names upper case;
+// null on failure.  directories 0: the files whose names match the pattern
+// (DOS wildcards; empty matches all).  directories 1: the subdirectories
+// (pattern as for files); with the brackets flag set each in "[...]", headed
+// by the parent item "[..]" (a drive root too: callers drop it there), and
+// with the drives flag set followed by one "[-x-]" item per drive.  The type
+// text names file types of other systems and is not used here.
+SLIST LIST_FILES(const char* type, const char* pattern, int16_t directories);
+// Where the two listing flags that LIST_FILES reads are kept: the dialog
+// library exports them and tells the toolkit once, when it loads.
+void SET_LIST_FILES_FLAGS(const int16_t* brackets, const int16_t* drives);
+
 // ---- resources, memory, strings, misc ------------------------------------------------
 char* GET_RES_STR(int32_t number, char* buffer, int32_t capacity);  // null when missing; cut to capacity-1
 SLIST LIST_RES_STR(int32_t first, int32_t last);   // list of the resources that exist

@@ -265,6 +265,23 @@ void AnsiToOem(const char* ansi, char* oem);       // in place when both are the
 void OemToAnsi(const char* oem, char* ansi);
 char* AnsiUpper(char* text);
 
+// ---- DOS file attributes -----------------------------------------------------------------------------
+// Paths are DOS paths: a drive letter and ":" (the current drive when absent),
+// "\" between names, a relative path taken from its drive's current
+// directory.  Names match ignoring case; a drive is a folder of the host's.
+enum : uint16_t { FA_READONLY = 0x01, FA_HIDDEN = 0x02, FA_SYSTEM = 0x04, FA_VOLUME = 0x08,
+                  FA_DIRECTORY = 0x10, FA_ARCHIVE = 0x20 };
+// 0 with the attributes filled; 2 when the file does not exist, 3 when its
+// directory does not.
+uint16_t DosGetFileAttr(const char* oemPath, uint16_t* attributes);
+
+// ---- procedure instances --------------------------------------------------------------------------
+// A callback handed to the system is first made an instance of the caller's
+// module, and the instance freed when the system is done with it.
+using FARPROC = void (*)();
+FARPROC MakeProcInstance(FARPROC proc, HINSTANCE instance);
+void FreeProcInstance(FARPROC instance);
+
 // ---- more file access for the library's own readers and writers ------------------------------------------
 int32_t plat_write(int32_t fd, const void* buffer, int32_t count);  // bytes written, -1 on error
 std::FILE* plat_fopen(const char* path, const char* mode);  // standard stream over the mapped path

@@ -18,14 +18,24 @@ HWND QUORMGR_DATA_70 = 0;
 
 namespace plat::detail {
 
+World* g_world = nullptr;
+
 namespace {
+// The world goes with the program; what runs after it (the library's own
+// static records freeing their blocks) finds none and gets a fresh one.
+struct Holder {
+  std::unique_ptr<World> world;
+  ~Holder() {
+    g_world = nullptr;
+    world.reset();
+    g_world = nullptr;
+  }
+};
 std::unique_ptr<World>& slot() {
-  static std::unique_ptr<World> world;
-  return world;
+  static Holder holder;
+  return holder.world;
 }
 }  // namespace
-
-World* g_world = nullptr;
 
 World& makeWorld() {
   auto& s = slot();
@@ -213,7 +223,12 @@ Line& LineSeq::at(size_t i) {
 
 void LineSeq::insert(size_t i, Line line) {
   if (i > size_) i = size_;
-  if (chunks_.empty()) chunks_.emplace_back();
+  if (i == size_ && (chunks_.empty() || chunks_.back().size() >= 2 * kChunk)) {
+    // appending to a full last chunk starts the next one: lines added in
+    // order fill whole chunks and move no line
+    chunks_.emplace_back();
+    chunks_.back().reserve(2 * kChunk + 1);
+  }
   size_t c, off;
   if (i == size_) {
     c = chunks_.size() - 1;

@@ -1,6 +1,7 @@
 // Inner state of the headless platform.  Only the stand-in modules and the
 // testing side include this header; the library never does.
 #pragma once
+#include "platform/dosfs_state.h"
 #include "platform/quoripc.h"
 #include "platform/quorde.h"
 #include "platform/quorgraf.h"
@@ -58,8 +59,9 @@ struct BlockStore {
 };
 
 // ---- string lists ---------------------------------------------------------------------
-// Each list keeps its items in segments that never move (16, 32, 64, ... items),
-// so an item's text and data stay where they are while the list grows, and a
+// Each list keeps its items in segments that never move (16, 32, 64, ... items)
+// and their texts in chunks of its own text store that never move either, so
+// an item's text and data stay where they are while the list grows, and a
 // list built in order is read in order of memory.  An element handle is the
 // item's place plus a check tag made of the place's reuse count and the
 // list's own salt; a handle of a removed item, or one of another list, fails
@@ -68,15 +70,15 @@ struct BlockStore {
 constexpr int kSlistPlaceBits = 22;
 constexpr int32_t kSlistMaxItems = (int32_t(1) << kSlistPlaceBits) - 2;
 constexpr int kSlistSegments = 19;
+constexpr size_t kTextChunk = 64 * 1024;
 struct SlistItem {
-  std::string text;
+  char* text = nullptr;             // in the list's text store; a removed item's stays for its place's next text
   SLIST_DATA data = 0;
   int32_t prev = -1, next = -1;     // places; -1 none (free items: next = the next free place)
   int32_t pos = -1;                 // place in the list's position cache when below its known part
   uint16_t reuse = 0;
-  bool live = false;
-  bool inSortIndex = false;
-  std::multimap<std::string, int32_t>::iterator sortPos;
+  uint8_t live = 0;
+  uint8_t inSortIndex = 0;
 };
 // The position cache holds the first `indexed` elements in order; an add or
 // a removal only shortens it to the place of the change, so lookups by index
@@ -89,10 +91,16 @@ struct Slist {
   int32_t places = 0;               // places handed out so far
   int32_t freePlace = -1;
   std::unique_ptr<SlistItem[]> segments[kSlistSegments];
+  struct TextChunk { std::unique_ptr<char[]> bytes; size_t size = 0; };
+  std::vector<TextChunk> textChunks;
+  char* textAt = nullptr;           // free room of the newest chunk
+  size_t textLeft = 0;
+  size_t nextChunk = 256;
   std::vector<int32_t> byIndex;     // byIndex[0, indexed) are the places of the first elements in order
   int32_t indexed = 0;
   bool sortIndexed = false;         // sortIndex is kept from the first sorted add on
   std::multimap<std::string, int32_t> sortIndex;
+  std::vector<std::multimap<std::string, int32_t>::iterator> sortPos;  // by place, once sortIndexed
 
   SlistItem& at(int32_t place) {
     const uint32_t j = uint32_t(place) + 16;
@@ -325,6 +333,7 @@ struct World {
   int32_t nextFd = 5;
   int64_t readBudget = -1;
   std::vector<std::string> deleted;
+  DosFs dos;                          // drives and current directories (dosfs.cpp)
 
   // clock
   uint32_t tick = 1000;
@@ -333,8 +342,9 @@ struct World {
   // string lists
   std::vector<std::unique_ptr<Slist>> slists;  // by handle; null: disposed (handles are not reused)
   int32_t liveSlists = 0;
-  // segments of disposed lists, their items emptied, for the next lists to use
+  // segments and full-size text chunks of disposed lists, for the next lists to use
   std::vector<std::unique_ptr<SlistItem[]>> spareSegments[kSlistSegments];
+  std::vector<std::unique_ptr<char[]>> spareTextChunks;
   Slist* slist(SLIST l) { return l > 0 && size_t(l) < slists.size() ? slists[size_t(l)].get() : nullptr; }
 
   // windows
@@ -406,8 +416,14 @@ long deliver(HWND dialog, EVENT& ev);        // to the dialog's toolkit handler
 void destroyWindow(HWND id, bool toolkit);
 LRESULT builtinProc(HWND win, UINT msg, WPARAM wp, LPARAM lp);
 std::string mapPath(const std::string& path);  // host path behind a host or DOS path
+// The canonical DOS form of a path ("C:\DIR\NAME", upper case, "." and ".."
+// resolved, a relative path taken from its drive's current directory); false
+// for a host path or a drive that does not exist.
+bool dosCanonical(const std::string& path, std::string* out);
+std::string dosResolve(const std::string& path);  // the same form, for any drive letter, case kept
+std::string dosHostRoot(char drive);           // host directory behind a drive's root
 void pumpPosted();
-int32_t insertLine(Window& x, int32_t index, const std::string& text);  // -1 when full
+int32_t insertLine(Window& x, int32_t index, std::string text);  // -1 when full
 bool deleteLine(Window& x, int32_t index);
 void clearLines(Window& x);
 void selectLine(Window& x, int32_t index, bool select);  // index -1: every line

@@ -323,7 +323,7 @@ void extendIndex(Slist& l, int32_t place, SlistItem& n) {
 }
 
 // A free place: a removed element's, or the next one never used; -1 when
-// the list is full.
+// the list is full.  A fresh place's fields are set by the caller.
 int32_t takePlace(Slist& l) {
   if (l.freePlace >= 0) {
     const int32_t place = l.freePlace;
@@ -343,15 +343,40 @@ int32_t takePlace(Slist& l) {
       l.segments[k] = std::make_unique<SlistItem[]>(size_t(16) << k);
     }
   }
+  SlistItem& n = l.at(place);
+  n.text = nullptr;
+  n.reuse = 0;
   ++l.places;
+  if (l.sortIndexed) l.sortPos.resize(size_t(l.places));
   return place;
+}
+
+// Room for a text of n bytes and its end in the list's text store.
+char* textRoom(Slist& l, size_t n) {
+  if (l.textLeft < n + 1) {
+    const size_t size = std::max(l.nextChunk, n + 1);
+    auto& spare = w().spareTextChunks;
+    if (size == kTextChunk && !spare.empty()) {
+      l.textChunks.push_back({std::move(spare.back()), size});
+      spare.pop_back();
+    } else {
+      l.textChunks.push_back({std::make_unique<char[]>(size), size});
+    }
+    l.textAt = l.textChunks.back().bytes.get();
+    l.textLeft = size;
+    if (size == l.nextChunk) l.nextChunk = std::min(l.nextChunk * 2, kTextChunk);
+  }
+  char* at = l.textAt;
+  l.textAt += n + 1;
+  l.textLeft -= n + 1;
+  return at;
 }
 
 // Links a new element after the one at place `after` (-1: at the head); 0
 // when the list can take no more.
 SLIST_ELT link(Slist& l, int32_t after, const char* text, SLIST_DATA data) {
-  // the text may be an element's own text: it is copied before any change
-  std::string t = text ? text : "";
+  const char* t = text ? text : "";
+  const size_t len = std::strlen(t);
   // the new element's place in the order when it is known: at the head, or
   // just after a known element
   const int32_t known = after >= 0 ? knownPlace(l, after, l.at(after)) : -1;
@@ -359,9 +384,15 @@ SLIST_ELT link(Slist& l, int32_t after, const char* text, SLIST_DATA data) {
   const int32_t place = takePlace(l);
   if (place < 0) return 0;
   SlistItem& n = l.at(place);
-  n.text = std::move(t);
+  // a removed element's text keeps its room for the place's next text; the
+  // text given may be an element's own, so it moves with memmove
+  char* room = n.text != nullptr && std::strlen(n.text) >= len ? n.text : textRoom(l, len);
+  std::memmove(room, t, len);
+  room[len] = '\0';
+  n.text = room;
   n.data = data;
-  n.live = true;
+  n.live = 1;
+  n.inSortIndex = 0;
   n.pos = -1;
   n.prev = after;
   n.next = after >= 0 ? l.at(after).next : l.head;
@@ -372,8 +403,8 @@ SLIST_ELT link(Slist& l, int32_t after, const char* text, SLIST_DATA data) {
   else if (at >= 0 && at < l.indexed) l.indexed = at;
   ++l.count;
   if (l.sortIndexed) {
-    n.sortPos = l.sortIndex.emplace(n.text, place);
-    n.inSortIndex = true;
+    l.sortPos[size_t(place)] = l.sortIndex.emplace(std::string(n.text, len), place);
+    n.inSortIndex = 1;
   }
   return handleOf(l, place, n);
 }
@@ -420,10 +451,11 @@ SLIST_ELT SLIST_ADD_SORTED(SLIST list, const char* text, SLIST_DATA data) {
     // From the first sorted add on, the list keeps an ordered index of its
     // texts, so sorted adds cost a search, not a walk.
     l->sortIndexed = true;
+    l->sortPos.resize(size_t(l->places));
     for (int32_t e = l->head; e >= 0; e = l->at(e).next) {
       SlistItem& n = l->at(e);
-      n.sortPos = l->sortIndex.emplace(n.text, e);
-      n.inSortIndex = true;
+      l->sortPos[size_t(e)] = l->sortIndex.emplace(n.text, e);
+      n.inSortIndex = 1;
     }
   }
   auto it = l->sortIndex.upper_bound(t);
@@ -440,14 +472,24 @@ SLIST_ELT SLIST_NEXT(SLIST list, SLIST_ELT elt) {
   Slist* l = slist(list);
   if (!l) return 0;
   const int32_t place = placeOf(*l, elt);
-  return place < 0 ? 0 : handleOf(*l, l->at(place).next);
+  if (place < 0) return 0;
+  const SlistItem& n = l->at(place);
+  // a list built in order lies in order: what a walk reads a few items on
+  // is asked for now, so it is there when the walk gets to it
+  if (n.next == place + 1 && place + 8 < l->places) {
+    const SlistItem& ahead = l->at(place + 8);
+    __builtin_prefetch(&ahead);
+    __builtin_prefetch(n.text + 128);
+    __builtin_prefetch(reinterpret_cast<const void*>(l->at(place + 4).data));
+  }
+  return handleOf(*l, n.next);
 }
 
 char* SLIST_GET(SLIST list, SLIST_ELT elt, SLIST_DATA* data) {
   SlistItem* n = item(list, elt);
   if (!n) return nullptr;
   if (data) *data = n->data;
-  return n->text.data();
+  return n->text;
 }
 
 SLIST_ELT SLIST_ELT_AT(SLIST list, int32_t index) {
@@ -478,14 +520,13 @@ void SLIST_REM(SLIST list, SLIST_ELT elt) {
   SlistItem& n = l->at(place);
   if (n.prev >= 0) l->at(n.prev).next = n.next; else l->head = n.next;
   if (n.next >= 0) l->at(n.next).prev = n.prev; else l->tail = n.prev;
-  if (n.inSortIndex) l->sortIndex.erase(n.sortPos);
+  if (n.inSortIndex) l->sortIndex.erase(l->sortPos[size_t(place)]);
   --l->count;
   // the elements before the removed one keep their places
   if (const int32_t known = knownPlace(*l, place, n); known >= 0) l->indexed = known;
-  n.text.clear();
   n.data = 0;
-  n.live = false;
-  n.inSortIndex = false;
+  n.live = 0;
+  n.inSortIndex = 0;
   n.pos = -1;
   n.prev = -1;
   ++n.reuse;
@@ -504,26 +545,15 @@ void SLIST_DISPOSE(SLIST list) {
   World& world = w();
   Slist* l = slist(list);
   if (!l) return;
-  // The segments go to the next lists, their items emptied; a few of each
-  // size are kept, so that copies of one long list after another reuse the
-  // same memory.
+  // The segments and full-size text chunks go to the next lists, so that
+  // copies of one long list after another reuse the same memory; a few of
+  // each size are kept.
   constexpr size_t kSpare = 4;
-  for (int k = 0; k < kSlistSegments && l->segments[k]; ++k) {
-    auto& spare = world.spareSegments[k];
-    if (spare.size() >= kSpare) continue;
-    const int32_t first = (16 << k) - 16;
-    const int32_t used = std::min(l->places - first, int32_t(16) << k);
-    SlistItem* items = l->segments[k].get();
-    for (int32_t i = 0; i < used; ++i) {
-      SlistItem& n = items[i];
-      n.text.clear();
-      n.data = 0;
-      n.prev = n.next = n.pos = -1;
-      n.reuse = 0;
-      n.live = n.inSortIndex = false;
-    }
-    spare.push_back(std::move(l->segments[k]));
-  }
+  for (int k = 0; k < kSlistSegments && l->segments[k]; ++k)
+    if (world.spareSegments[k].size() < kSpare) world.spareSegments[k].push_back(std::move(l->segments[k]));
+  for (Slist::TextChunk& chunk : l->textChunks)
+    if (chunk.size == kTextChunk && world.spareTextChunks.size() < 64 * kSpare)
+      world.spareTextChunks.push_back(std::move(chunk.bytes));
   world.slists[size_t(list)].reset();
   --world.liveSlists;
 }
@@ -533,11 +563,11 @@ namespace plat::detail {
 // Calls f(text) for each item in order; the list window's bulk add reads
 // the items without handles.
 template <class F>
-void forEachText(SLIST list, F f) {
+void forEachText(SLIST list, F f) {  // f(const char* text) -> false stops
   Slist* l = slist(list);
   if (!l) return;
   for (int32_t e = l->head; e >= 0;) {
-    SlistItem& n = l->at(e);
+    const SlistItem& n = l->at(e);
     if (!f(n.text)) return;
     e = n.next;
   }
@@ -549,10 +579,10 @@ void forEachText(SLIST list, F f) {
 namespace plat::detail {
 
 // Inserts a line; -1 when the window is full.
-int32_t insertLine(Window& x, int32_t index, const std::string& text) {
+int32_t insertLine(Window& x, int32_t index, std::string text) {
   if (x.capacity && int64_t(x.lines.size()) >= *x.capacity) return -1;
   index = fitIndex(x, index);
-  x.lines.insert(size_t(index), Line{text, false, 0});
+  x.lines.insert(size_t(index), Line{std::move(text), false, 0});
   if (x.curSel >= index) ++x.curSel;
   return index;
 }
@@ -637,7 +667,7 @@ int16_t WIN_LIST_ADD_SLIST(WINDOW win, int32_t index, SLIST list) {
   if (!x || !SLIST_VALID(list)) return 0;
   int32_t at = fitIndex(*x, index);
   bool added = true;
-  forEachText(list, [&](const std::string& text) {
+  forEachText(list, [&](const char* text) {
     added = insertLine(*x, at, text) >= 0;
     ++at;
     return added;

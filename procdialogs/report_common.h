@@ -2,6 +2,7 @@
 // for the host's format strings, the variable behind a list element and its
 // engine descriptor, and the controls of a procedure by id.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
@@ -53,5 +54,24 @@ int32_t layerCopies(int32_t proc, int32_t vectorIndex);
 VlElementHeader* headerOf(SLIST list, SLIST_ELT element);
 // True for an id that fits the 16-bit words the ids travel in.
 inline bool shortId(int32_t id) { return (id >> 16) == 0; }
+
+// While one lives, _BREAKSUMMARYWIDTH of that procedure's break list reads
+// the statistics set on the list's items from one walk made here, instead
+// of walking the list for every data column.  Only for a stretch of code
+// that changes no list or record (a generator's run).
+class BreakStatsScope {
+ public:
+  BreakStatsScope(int32_t proc, int32_t breakListId);
+  ~BreakStatsScope();
+  BreakStatsScope(const BreakStatsScope&) = delete;
+  BreakStatsScope& operator=(const BreakStatsScope&) = delete;
+
+ private:
+  struct Saved {
+    bool active = false;
+    int32_t proc = 0, list = 0;
+    std::array<bool, 12> stats{};
+  } saved_;
+};
 
 }  // namespace report

@@ -3,6 +3,7 @@
 // line with its )PAGE, )DATE and )name tokens, title overlap, and the
 // decimal character of typed numbers.
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -169,7 +170,53 @@ const ValueRecord* layerValue(int32_t proc, const Copies& c, int16_t line, bool 
   return report::keptAt(proc, vi);
 }
 
+// The statistics set on any item of a break list whose variable the engine
+// knows: statistics 0 to 9, 10 and 11 of the items' BreakSummaryRecords.
+std::array<bool, 12> breakStats(int32_t proc, int32_t breakListId) {
+  std::array<bool, 12> stats{};
+  const SLIST list = listOf(proc, breakListId);
+  if (list == 0) return stats;
+  for (SLIST_ELT e = SLIST_FIRST(list); e != 0; e = SLIST_NEXT(list, e)) {
+    const VlElementHeader* h = report::headerOf(list, e);
+    const BreakSummaryRecord* r = _BREAKSUMMARYOF(h);
+    if (r == nullptr || report::descriptorOf(h) == nullptr) continue;
+    for (size_t i = 0; i < 10; ++i) stats[i] = stats[i] || r->stat[i] != 0;
+    stats[10] = stats[10] || r->stat10 != 0;
+    stats[11] = stats[11] || r->stat11 != 0;
+  }
+  return stats;
+}
+
+struct BreakStatsCache {
+  bool active = false;
+  int32_t proc = 0, list = 0;
+  std::array<bool, 12> stats{};
+  BreakStatsCache& operator=(const auto& o) {
+    active = o.active;
+    proc = o.proc;
+    list = o.list;
+    stats = o.stats;
+    return *this;
+  }
+};
+BreakStatsCache g_breakStats;
+
 }  // namespace
+
+namespace report {
+
+// Scopes nest: each puts back the one it found.
+BreakStatsScope::BreakStatsScope(int32_t proc, int32_t breakListId) {
+  saved_ = {g_breakStats.active, g_breakStats.proc, g_breakStats.list, g_breakStats.stats};
+  g_breakStats.stats = breakStats(proc, breakListId);
+  g_breakStats.proc = proc;
+  g_breakStats.list = breakListId;
+  g_breakStats.active = true;
+}
+
+BreakStatsScope::~BreakStatsScope() { g_breakStats = saved_; }
+
+}  // namespace report
 
 int16_t _TITLENAMETOKEN(std::string_view line, size_t position, std::string& name) {
   name.clear();
@@ -259,19 +306,13 @@ int16_t _SUMFNRESULTWIDTH(int32_t, const VlElementHeader* e, const VarDescriptor
 }
 
 int16_t _BREAKSUMMARYWIDTH(int32_t proc, const VarDescriptor* d, int32_t breakListId) {
-  const SLIST list = listOf(proc, breakListId);
-  if (list == 0) return 0;
   const int16_t pw = report::printWidth(d);
+  const std::array<bool, 12> stats = (g_breakStats.active && g_breakStats.proc == proc && g_breakStats.list == breakListId)
+                                         ? g_breakStats.stats
+                                         : breakStats(proc, breakListId);
   int16_t w = 0;
-  for (SLIST_ELT e = SLIST_FIRST(list); e != 0; e = SLIST_NEXT(list, e)) {
-    const VlElementHeader* h = report::headerOf(list, e);
-    const BreakSummaryRecord* r = _BREAKSUMMARYOF(h);
-    if (r == nullptr || report::descriptorOf(h) == nullptr) continue;
-    for (int i = 0; i < 10; ++i)
-      if (r->stat[size_t(i)] != 0) w = std::max(w, statisticWidth(i, pw));
-    if (r->stat10 != 0) w = std::max(w, statisticWidth(10, pw));
-    if (r->stat11 != 0) w = std::max(w, statisticWidth(11, pw));
-  }
+  for (int i = 0; i < 12; ++i)
+    if (stats[size_t(i)]) w = std::max(w, statisticWidth(i, pw));
   return w;
 }
 

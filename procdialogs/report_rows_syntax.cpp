@@ -247,6 +247,9 @@ char* _PSZGENERATETITLESORFOOTNOTES(int32_t proc, int32_t titleId, int32_t leftI
 }
 
 char* _GENREPORTROWSFORMAT() {
+  // Every data column's width looks at the break summaries: one walk of the
+  // break list serves them all.
+  const report::BreakStatsScope breakStats(P, 160);
   std::string out = " ";
   // FORMAT
   const std::string first = plainNumber(keptText(610));
@@ -337,6 +340,7 @@ char* _GENREPORTROWSSUMMARY() {
 }
 
 char* _GENREPORTROWSBREAKS() {
+  const report::BreakStatsScope breakStats(P, 160);
   const SLIST breaks = keptList(160);
   if (breaks == 0 || SLIST_COUNT(breaks) == 0) return nullptr;
   std::string sep = report::resourceOr(1602);

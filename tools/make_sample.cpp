@@ -3,7 +3,9 @@
 //   QUORDLG.CBF  a definition file with procedures of the statistics package:
 //                FREQUENCIES, DESCRIPTIVES and CROSSTABS, each with a
 //                variable picker, the standard button row and a sub-dialog,
-//                and COMPUTE and TITLE, made of edit texts;
+//                COMPUTE and TITLE, made of edit texts, EXPORT with its
+//                temporary output file, and INCLUDE, whose dialog is the
+//                common open dialog;
 //   dialogs.txt  the host's dialog resources: the window of every control
 //                of those procedures' dialogs, and the variables window;
 //   strings.txt  the host string resources the library reads at start-up
@@ -63,14 +65,17 @@ void subDialogButton(cbfw::Dialog& d, int32_t button, int32_t dialogId, const ch
   d.push(button).label(caption).on(kPressed, {op(kSubDialog, {lo(dialogId)})});
 }
 
+// Dictionary types a list takes: every variable, or numeric ones only.
+constexpr int16_t kAnyVariable = 7, kNumericOnly = 1;
+
 // A target list with the arrow button that moves variables into it from the
 // source list and back.  Selecting in the source points the arrow right;
 // selecting in the target points it left.
-void targetWithArrow(cbfw::Dialog& d, int32_t source, int32_t arrow, int32_t target) {
+void targetWithArrow(cbfw::Dialog& d, int32_t source, int32_t arrow, int32_t target, int16_t types = kAnyVariable) {
   d.push(arrow)
       .on(kArrowRight, {op(kMoveSelectToList, {lo(source), 0, lo(target), 0})})
       .on(kArrowLeft, {op(kMoveSelectToList, {lo(target), 0, lo(source), 0})});
-  d.varList(target).on(kSelectionStarted, {op(kFilterLeft, {lo(target), 0, lo(arrow), 0})});
+  d.varList(target).typeMask(types).on(kSelectionStarted, {op(kFilterLeft, {lo(target), 0, lo(arrow), 0})});
 }
 
 // The source list of the active file's variables, whose selection filters
@@ -78,7 +83,7 @@ void targetWithArrow(cbfw::Dialog& d, int32_t source, int32_t arrow, int32_t tar
 void sourceList(cbfw::Dialog& d, int32_t source, const std::vector<std::pair<int32_t, int32_t>>& arrowTargets) {
   std::vector<cbfw::Op> filters;
   for (auto [arrow, target] : arrowTargets) filters.push_back(op(kFilterRight, {lo(source), 0, lo(arrow), 0, lo(target), 0}));
-  d.varList(source).source().on(kSelectionStarted, filters).on(kSelectionChanged, filters);
+  d.varList(source).source().typeMask(kAnyVariable).on(kSelectionStarted, filters).on(kSelectionChanged, filters);
 }
 
 // Default ops every picker needs: the source list filled from the
@@ -168,7 +173,7 @@ void descriptives(cbfw::File& f) {
     cbfw::Dialog& d = p.dialog(121);
     d.title = "Descriptives";
     sourceList(d, kSource, {{kArrow, kTarget}});
-    targetWithArrow(d, kSource, kArrow, kTarget);
+    targetWithArrow(d, kSource, kArrow, kTarget, kNumericOnly);
     d.check(kSave).label("Save standardized values as variables");
     subDialogButton(d, kOptionsButton, kOptionsDialog, "Options...");
     okRow(d);
@@ -259,6 +264,32 @@ void title(cbfw::File& f) {
   p.command("TITLE").entry(9000 + kText, "", "", "~", "", 1);
 }
 
+// EXPORT: the output written to a file; its button names a temporary file
+// in the engine's temporary directory, which shut-down deletes again.
+//   EXPORT OUTFILE='C:\TEMP\EXPORT.TMP'.
+void exportOutput(cbfw::File& f) {
+  constexpr int32_t kFile = 75, kTemporary = 41;
+  constexpr int32_t kTempDirectoryToEdit = 157;
+  constexpr int16_t kTempName = 5601;  // string resource of the file name
+  cbfw::Proc& p = f.proc(55);
+  cbfw::Dialog& d = p.dialog(155);
+  d.title = "Export Output";
+  d.edit(kFile, 260).label("File");
+  d.push(kTemporary).label("Temporary file").on(kPressed, {op(kTempDirectoryToEdit, {lo(kFile), 0, kTempName})});
+  okRow(d);
+  p.command("EXPORT").entry(9000 + kFile, " OUTFILE=", "", "~", "", 1);
+}
+
+// INCLUDE: a syntax file chosen in the common open dialog, with no dialog
+// of its own; its file name is kept for the next time.
+//   INCLUDE FILE='C:\SYNTAX\START.QSS'.
+void include(cbfw::File& f) {
+  constexpr int32_t kFile = 100;
+  cbfw::Proc& p = f.proc(175);
+  p.dialog(275).edit(kFile, 260);
+  p.command("INCLUDE").entry(9000 + kFile, " FILE=", "", "~", "", 1);
+}
+
 bool writeText(const std::string& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary);
   out << text;
@@ -278,7 +309,12 @@ const char kStrings[] =
     "1005\t38\n"
     "1006\t43\n"
     "1007\t37\n"
-    "1008\t126\n";
+    "1008\t126\n"
+    "1131\tsyntax\n"
+    "5601\tEXPORT.TMP\n"
+    "6503\tPaste\n"
+    "6530\tInclude Syntax File\n"
+    "6539\tSyntax (*.qss)#*.QSS#All files (*.*)#*.*#\n";
 
 const char kVars[] =
     "id\tN\t8\tRespondent number\n"
@@ -329,6 +365,8 @@ int main(int argc, char** argv) {
   crosstabs(f);
   compute(f);
   title(f);
+  exportOutput(f);
+  include(f);
   f.present(94, true);    // 194: DISPLAY DICTIONARY
   f.present(183, true);   // 283: EXECUTE
   if (!f.write(dir + "QUORDLG.CBF")) {

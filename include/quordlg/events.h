@@ -97,11 +97,26 @@ void _APPLYSETSVISIBILITYTOLISTS(int32_t proc);
 int16_t _CHECKSELECTEDVARSBEFORERUN(int32_t proc);
 // Rule chaining, action 96: p1p2 guard, p3p4 target, p5 event, p6 flag, p7p8 procedure menu id.
 void _EXECBEHRULES(const OpWords& w, int32_t proc);
-// List reordering from the system menu (commands 901 and 902).
+// List reordering from the system menu (commands 901 move up and 902 move
+// down).  The items are added grayed at the dialog's creation.
 void _ADDREORDERMENUITEMS(WINDOW dialog);
+// Enables each item when the selected block can move that way.
 void _UPDATEREORDERMENUITEMS(WINDOW dialog, int32_t proc, DialogRecord* record);
-int32_t _FINDSELECTEDLISTCTL(DialogRecord* record);   // -1 when no list has a selection
-void _MOVELISTSELECTION(int32_t listId, int32_t proc, int16_t down);
+// Grays both items in the procedure's current dialog.
+void _DISABLEREORDERMENUITEMS(int32_t proc);
+// The first list of the dialog that the commands may move (reorder field 0
+// or more, not a source list) and that has a selected line; -1 when none.
+int32_t _FINDSELECTEDLISTCTL(DialogRecord* record);
+// 1 when the list's selection is one block of consecutive lines.
+int16_t _ISSELECTIONCONTIGUOUS(int32_t listId, int32_t proc);
+// Moves the selected block one line (down 1, up 0), in the window, the item
+// list and a partner's item list: 0 moved; 1 not a list; 2 nothing selected;
+// 3 not reorderable; 4 cannot move; 5 not one block.
+int16_t _MOVELISTSELECTION(int32_t listId, int32_t proc, int16_t down);
+// Moves element `from` of the list to position `to` (counted without it),
+// keeping its text and data: 0 moved; 1 out of range or refused by the heap,
+// nothing lost.
+int16_t _MOVESLISTELEMENT(SLIST list, int16_t from, int16_t to);
 // Expression edits: drops the registrations of a closing dialog's edits (1
 // when one was removed).
 int16_t _CLOSEEXPRESSIONEDITS(int32_t proc, int32_t dialogId);

@@ -3,11 +3,26 @@
 #include <cstdint>
 
 #include "platform/quorxvtw.h"
+#include "quordlg/records.h"
 
 extern "C" {
 
 // ---- variable sets ----------------------------------------------------------------
 void _INITSETSTABLE();                  // empties the variable-set table (start-up)
+
+// ---- preferences (procedure 169) ------------------------------------------------
+// Its custom callback; the code in p3p4: 0 fill every page, 1 compose the
+// selected currency's definition, 7 show the journal path (main dialog) or
+// the selected currency (currency page), 8 arm the defaults refill, 9002
+// refill from the defaults when armed, 13 store the pages (OK).
+void _CBPREFERENCES(const OpWords& w, int32_t proc, int32_t dialog);
+// Action 153: p1p2 list, p3p4 font-kind control; fills the list with the
+// chart module's fonts of that kind.
+void _FILLFONTLBOX(const OpWords& w, int32_t proc);
+// 0-based index k - first of the first built-in text k in first..last equal
+// to the text, ASCII letters compared without case; -1 for an empty text or
+// none.
+int16_t _GETINDEXOPTION(const char* text, int16_t first, int16_t last);
 
 // ---- variables window (dialog 13006) -------------------------------------------
 long _CBVARSWIN(WINDOW win, EVENT* ev); // its event handler

@@ -111,6 +111,34 @@ TEST_F(GenTest, CommandEntriesSubcommandsAndTheFinalDot) {
          p.command("CMD").subcommand("/R").entry(9301, "", " ", "R1", "", 1).entry(302, "", "", "O1", "", 1);
        },
        "CMD\n  /RR1 O1.\n"},
+      {"two required entries that both yield text",
+       [](cbfw::Proc& p) {
+         p.command("CMD").subcommand("/R").entry(9301, "", " ", "R1", "", 1).entry(9302, "", " ", "R2", "", 1)
+             .entry(303, "", "", "O", "", 1);
+       },
+       "CMD\n  /RR1 R2 O.\n"},
+      {"the second of two required entries yields nothing: left out",
+       [](cbfw::Proc& p) {
+         p.command("CMD")
+             .subcommand("/R").entry(9301, "", " ", "R1", "", 1).entry(9321, "", "", "", "", 1)
+             .entry(303, "", "", "O", "", 1)
+             .subcommand("/T").entry(302, "", "", "T1", "", 1);
+       },
+       "CMD\n  /TT1.\n"},
+      {"the first of two required entries yields nothing: left out",
+       [](cbfw::Proc& p) {
+         p.command("CMD")
+             .subcommand("/R").entry(9321, "", "", "", "", 1).entry(9301, "", " ", "R1", "", 1)
+             .entry(303, "", "", "O", "", 1)
+             .subcommand("/T").entry(302, "", "", "T1", "", 1);
+       },
+       "CMD\n  /TT1.\n"},
+      {"a subcommand right after a finished command's \".\\n\" gets no line break",
+       [](cbfw::Proc& p) {
+         p.command("A").entry(301, "", "", "X", "", 1);
+         p.command("").subcommand("/S").entry(302, "", "", "E2", "", 1);
+       },
+       "A\n  X.\n/SE2.\n"},
       {"a special subcommand without a generator yields nothing and passes over its entries",
        [](cbfw::Proc& p) {
          p.command("CMD").subcommand("!15").entry(301, "", "", "X", "", 1).subcommand("/T").entry(302, "", "", "T1", "", 1);
@@ -514,6 +542,27 @@ TEST_F(GenTest, AnImageUnloadedByAGeneratorEndsTheGeneration) {
     W::trnbHook4(nullptr);
     _UNLOADPROCIMAGE(P);
     _CLEARPROCRECORD(P);
+  }
+}
+
+// Every procedure against the list of chart procedures, written out here:
+// after its generation the last-command procedure is a chart one exactly
+// for those.
+TEST_F(GenTest, EveryProcedureIsAChartProcedureOrNotByTheList) {
+  const std::vector<std::pair<int32_t, int32_t>> charts = {{39, 39},   {73, 73},   {77, 81},  {83, 87},
+                                                           {101, 101}, {105, 166}, {185, 211}};
+  cbfw::File f;
+  for (int32_t p = 1; p < kProcCount; ++p)
+    if (p != 180) dialogProc(f, p).command("C");  // 180 sends a block, never a command
+  load(f);
+  for (int32_t p = 1; p < kProcCount; ++p) {
+    if (p == 180) continue;
+    SCOPED_TRACE(p);
+    bool chart = false;
+    for (const auto& [first, last] : charts) chart = chart || (p >= first && p <= last);
+    _VSETLASTCMDNOTGRAPHPROC();
+    _GENERATEPROCSYNTAX(p, 0);
+    EXPECT_EQ(_BWASLASTCMDGRAPHPROC(), chart ? 1 : 0);
   }
 }
 

@@ -208,7 +208,7 @@ TEST_F(DialogOpenTest, Command188AsksTheDataEditorFirst) {
       EXPECT_EQ(asks[0].block, (std::vector<uint8_t>{5, 0, 1, 0}));  // the words 5 and 1
     }
     EXPECT_EQ(g_openingProc, c.goesOn ? 88 : 0);
-    EXPECT_TRUE(pt::alerts().empty());  // no EMF001: procedure 88 needs no block
+    for (const pt::Message& m : pt::alerts()) EXPECT_NE(textArg(m), "EMF001");  // procedure 88 opens no dialog of its own
     TearDown();
   }
 }
@@ -227,7 +227,10 @@ TEST_F(DialogOpenTest, FileDialogProceduresNeverOpenADialogOfTheirOwn) {
     EXPECT_EQ(g_openingProc, cmd - 100);
     EXPECT_EQ(pt::dialogWindow(cmd), 0);
     EXPECT_FALSE(_PROCEDUREVECTOR[cmd - 100].loaded());
-    EXPECT_TRUE(pt::alerts().empty());
+    // the block lacks the file dialog's controls: the first is named, and
+    // nothing of the image is left behind
+    ASSERT_EQ(pt::alerts().size(), 1u);
+    EXPECT_EQ(pt::alerts()[0].number, 1068);
     EXPECT_TRUE(pt::enabled(other));
     TearDown();
   }

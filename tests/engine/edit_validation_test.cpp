@@ -119,8 +119,15 @@ TEST_F(EditValidationTest, ChecksBeforeOk) {
       {6 | NOT_ABOVE, 0, 0, "5", "5", 0}, {6 | NOT_ABOVE, 0, 0, "6", "5", 1084},
       {4 | DIFFERS, 0, 0, "2", "2.0", 1085}, {6 | DIFFERS, 0, 0, "2", "3", 0},
       {3 | DIFFERS, 0, 0, "ab", "ab", 1109}, {3 | DIFFERS, 0, 0, "ab", "ac", 0},
-      // the first error wins: a bad number is not also compared with its partner
+      // the first error wins: a bad number is not also compared with its
+      // partner, whatever pair rule the edit has
       {5 | LESS, 0, 1, "7", "1", 1010},
+      {5 | NOT_ABOVE, 0, 1, "7", "1", 1010},
+      {7 | DIFFERS, 1, 9, "10", "10", 1010},
+      {6 | NOT_ABOVE, 0, 0, "-", "1", 1108},
+      {4 | DIFFERS, 0, 0, "2", "2", 1085},
+      // a lone sign is no whole number either, in or out of a range
+      {7, 1, 9, "-", nullptr, 1108},    {7, -9, 9, "-", nullptr, 1108},   {7, -9, 9, "-5", nullptr, 0},
       // an empty partner sets no bound
       {6 | LESS, 0, 0, "5", "", 0},
   };

@@ -127,3 +127,48 @@ TEST_F(RenderScaleTest, FieldListMatchesThePlainRenderingOnRandomLists) {
   EXPECT_GT(fitting, 40);
   _BABORT = 0;
 }
+
+// The list formats stop reading a long list once the text is past the size
+// limit: a text exactly at the limit is still given whole, one byte more
+// stops the generation (alert 3376), and so does a list of 300,000 items.
+TEST_F(RenderScaleTest, ListFormatsStopExactlyAtTheSizeLimit) {
+  struct Format {
+    const char* on;
+    size_t perItem;   // bytes each item adds beside its text
+    int64_t fixed;    // bytes the text has beside the items
+  };
+  const Format formats[] = {{"!", 1, 0}, {"&", 1, 0}, {"<", 1, 0}, {"`", 1, -1}, {"~", 2, 2}};
+  const int32_t vi = _LGETCTLINDEXINPROCVEC(P, kItems);
+  for (const Format& f : formats) {
+    for (const int64_t size : {int64_t(kBlockLimit) - 1, int64_t(kBlockLimit), int64_t(-1)}) {
+      std::vector<std::string> items;
+      if (size < 0) {
+        items.assign(300000, "VAR100000");
+      } else {
+        // items of nine bytes and a last one that makes up the size
+        int64_t left = size - f.fixed;
+        while (left > int64_t(2 * (9 + f.perItem))) {
+          items.emplace_back(9, 'V');
+          left -= int64_t(9 + f.perItem);
+        }
+        items.emplace_back(size_t(left - int64_t(f.perItem)), 'W');
+      }
+      setItems(kItems, items);
+      ControlSyntaxEntry e;
+      e.controlId = kItems;
+      e.onText = f.on;
+      e.kind = 1;
+      _BABORT = 0;
+      const int alertsBefore = stopAlerts();
+      const std::optional<std::string> piece = _CTLSYNTAXTEXT(e, vi, P);
+      const bool fits = size >= 0 && size + 1 <= int64_t(kBlockLimit);
+      ASSERT_EQ(piece.has_value(), fits) << f.on << " size " << size;
+      if (fits) {
+        EXPECT_EQ(int64_t(piece->size()), size) << f.on;
+      }
+      EXPECT_EQ(_BABORT, fits ? 0 : 1) << f.on << " size " << size;
+      EXPECT_EQ(stopAlerts() - alertsBefore, fits ? 0 : 1) << f.on << " size " << size;
+    }
+  }
+  _BABORT = 0;
+}

@@ -146,3 +146,62 @@ TEST(ListsScale, FirstSelectedLineMatchesReadingFromTheTop) {
   }
   CLOSE_WINDOW(dlg);
 }
+
+// Texts of every length added after any element and at the end, or (in a
+// list kept sorted) in sorted order, and removed anywhere, so that places and
+// their text room are reused: the list always reads as a plain vector of
+// strings changed the same way, element data included.
+TEST(ListsScale, TextsAndDataMatchAPlainVectorAfterRandomChanges) {
+  pt::reset();
+  std::mt19937 rng(9001);
+  for (int round = 0; round < 200; ++round) {
+    SLIST l = SLIST_NEW();
+    std::vector<std::pair<std::string, SLIST_DATA>> model;
+    const bool sorted = round % 2 == 1;
+    const int ops = 50 + int(rng() % 300);
+    for (int op = 0; op < ops; ++op) {
+      const std::string text(size_t(rng() % 40), char('a' + rng() % 26));
+      const SLIST_DATA data = rng();
+      const size_t n = model.size();
+      const size_t at = n > 0 ? rng() % n : 0;
+      uint32_t what = rng() % 5;
+      if (sorted && what < 2) what = 2;
+      if (!sorted && what == 2) what = 0;
+      switch (what) {
+        case 0:
+          SLIST_ADD(l, 0, text.c_str(), data);
+          model.emplace_back(text, data);
+          break;
+        case 1:
+          if (n == 0) break;
+          SLIST_ADD(l, SLIST_ELT_AT(l, int32_t(at)), text.c_str(), data);
+          model.insert(model.begin() + long(at) + 1, {text, data});
+          break;
+        case 2: {
+          SLIST_ADD_SORTED(l, text.c_str(), data);
+          // after every item whose text is not greater
+          size_t pos = 0;
+          for (size_t i = 0; i < model.size(); ++i)
+            if (model[i].first <= text) pos = i + 1;
+          model.insert(model.begin() + long(pos), {text, data});
+          break;
+        }
+        case 3:
+        case 4:
+          if (n == 0) break;
+          SLIST_REM(l, SLIST_ELT_AT(l, int32_t(at)));
+          model.erase(model.begin() + long(at));
+          break;
+      }
+    }
+    std::vector<std::pair<std::string, SLIST_DATA>> read;
+    for (SLIST_ELT e = SLIST_FIRST(l); e != 0; e = SLIST_NEXT(l, e)) {
+      SLIST_DATA d = 0;
+      const char* t = SLIST_GET(l, e, &d);
+      read.emplace_back(t, d);
+    }
+    ASSERT_EQ(read, model) << "round " << round;
+    ASSERT_EQ(SLIST_COUNT(l), int32_t(model.size()));
+    SLIST_DISPOSE(l);
+  }
+}

@@ -36,7 +36,8 @@ class ReportTest : public DialogTest {
         {5048, "'N'"}, {5049, "'Sum'"}, {5050, "'Mean'"}, {5051, "'StdDev'"}, {5052, "'Minimum'"},
         {5053, "'Maximum'"}, {5054, "'Skewness'"}, {5055, "'Kurtosis'"}, {5056, "'Variance'"},
         {5057, "'% > %s'"}, {5058, "'% < %s'"}, {5059, "'In %s to %s'"},
-        {5136, " (x)"}, {5120, " (m)"}, {5175, "59"},
+        {5136, " (x)"}, {5120, " (m)"}, {5175, "59"}, {5139, " (total)"}, {5140, " (sum)"},
+        {5141, " (mean)"},
     };
     for (const auto& [n, t] : texts) pt::resourceString(n, t);
   }
@@ -107,6 +108,16 @@ class ReportTest : public DialogTest {
     for (int32_t id = 250; id <= 261; ++id) s.radio(id).data16(0, int16_t(id - 250)).data16(2, int16_t(261 - id));
     for (int32_t id : {270, 280, 285}) s.staticText(id, 20);
     for (int32_t id : {275, 290, 291}) s.edit(id, 16);
+    auto& o = f.proc(179).dialog(1480);
+    o.check(335);
+    o.edit(345, 40);
+    o.radioGroup({350, 351, 352});
+    o.edit(360, 16);
+    o.edit(365, 16);
+    auto& t = f.proc(179).dialog(1510);
+    t.dropDown(585, 5139, 3);
+    t.radioGroup({586, 587, 588});
+    t.varList(575);
   }
   static ValueRecord& keptOf179(int32_t id) {
     return _PROCEDUREVECTOR[179].kept->rec[size_t(_LGETCTLINDEXINPROCVEC(179, id))];

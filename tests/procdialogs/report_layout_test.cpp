@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "procdialogs/report_common.h"
 #include "report_fixture.h"
 
 namespace W = plat::testing;
@@ -250,4 +251,51 @@ TEST_F(LayoutTest, LayerCountAndTitleOverlap) {
   EXPECT_EQ(_ISTITLELINEEMPTY(P, 774, 776, 778, 0, 1), 1);
   EXPECT_EQ(_ISTITLELINEEMPTY(P, 774, 776, 778, 2, 1), 0);
   EXPECT_EQ(_ISTITLELINEEMPTY(P, 774, 776, 778, 7, 1), 1) << "past the last copy";
+}
+
+TEST_F(LayoutTest, OneWalkOfTheBreakListGivesTheSameWidths) {
+  loadReport(reportFile());
+  std::mt19937 rng(11);
+  std::vector<int32_t> entries;
+  for (int i = 0; i < 12; ++i)
+    entries.push_back(i < 10 ? variable("V" + std::to_string(i), true, uint8_t(1 + rng() % 20))
+                             : unknownVariable("U" + std::to_string(i)));
+  for (int round = 0; round < 200; ++round) {
+    std::vector<std::pair<std::string, int32_t>> items;
+    const int n = int(rng() % 6);
+    for (int i = 0; i < n; ++i) items.push_back({"B", entries[rng() % entries.size()]});
+    auto br = setList(keptOf(160), items);
+    for (VlElementHeader* h : br) {
+      if (rng() % 3 == 0) continue;
+      BreakSummaryRecord s;
+      for (auto& f : s.stat) f = int16_t(rng() % 5 == 0);
+      s.stat10 = int16_t(rng() % 5 == 0);
+      s.stat11 = int16_t(rng() % 5 == 0);
+      summaries(h, s);
+    }
+    // The rule as written: every item the engine knows, every statistic set on it.
+    auto literal = [&](int16_t pw) {
+      int16_t w = 0;
+      for (VlElementHeader* h : br) {
+        const BreakSummaryRecord* r = _BREAKSUMMARYOF(h);
+        if (r == nullptr || _DLGDICT.entries[size_t(h->index)].name[0] == 'U') continue;
+        for (int i = 0; i < 12; ++i) {
+          const bool on = i < 10 ? r->stat[size_t(i)] != 0 : (i == 10 ? r->stat10 != 0 : r->stat11 != 0);
+          if (!on) continue;
+          const int16_t c = i == 0 ? int16_t(pw + 2) : (i == 4 || i == 6 || i == 8) ? int16_t(5) : i >= 9 ? int16_t(6) : pw;
+          w = std::max(w, c);
+        }
+      }
+      return w;
+    };
+    for (int i = 0; i < 10; ++i) {
+      const VarDescriptor* d = descriptor(("V" + std::to_string(i)).c_str());
+      ASSERT_EQ(_BREAKSUMMARYWIDTH(P, d, 160), literal(int16_t(d->fmtWidth))) << round;
+    }
+    const report::BreakStatsScope scope(P, 160);
+    for (int i = 0; i < 10; ++i) {
+      const VarDescriptor* d = descriptor(("V" + std::to_string(i)).c_str());
+      ASSERT_EQ(_BREAKSUMMARYWIDTH(P, d, 160), literal(int16_t(d->fmtWidth))) << round;
+    }
+  }
 }

@@ -360,3 +360,15 @@ TEST_F(RowsSyntaxTest, TheDecimalCharacterOfTypedArguments) {
   _CDECIMAL = '.';
   EXPECT_NE(run(_GENREPORTROWSBREAKS).find("PCIN(1,2)( N) SKIP(0)   'In 1 to 2'"), std::string::npos);
 }
+
+TEST_F(RowsSyntaxTest, ATextBeyondTheBlockLimitStopsTheGeneration) {
+  loadReport(reportFile());
+  const int32_t v = variable("LONGNAME", true, 8);
+  std::vector<std::pair<std::string, int32_t>> items(3000, {"LONGNAME", v});
+  setList(keptOf(130), items);
+  _BABORT = 0;
+  EXPECT_EQ(run(_GENREPORTROWSFORMAT), "<null>");
+  EXPECT_EQ(_BABORT, 1);
+  EXPECT_EQ(alertNumbers(), std::vector<int16_t>{3376});
+  _BABORT = 0;
+}

@@ -172,7 +172,7 @@ TEST_F(SpecsTest, SummaryFunctionWithoutAChoice) {
   EXPECT_EQ(r->code, 12);
   EXPECT_EQ(W::listLines(ctl(dlg, 120)), std::vector<std::string>{"AGE (none)"});
   EXPECT_EQ(_MARKERRADIOOF(cols[0]), 0);
-  EXPECT_TRUE(W::alerts().empty());
+  EXPECT_EQ(alertNumbers(), std::vector<int16_t>{});
   // Code 9 keeps its argument; the marker names its radio button.
   kept(259).value = 1;
   kept(275).text.s = "50";
@@ -231,4 +231,104 @@ TEST_F(SpecsTest, ListElementRoutines) {
   EXPECT_EQ(_DELETEVLISTELT(list, 0), 0);
   SLIST_DISPOSE(bare);
   _DELETESLIST(specs, 1);
+}
+
+TEST_F(SpecsTest, BreakOptionsAndTotalColumnsOfTheColumnsDialog) {
+  cbfw::File f = reportFile();
+  addColumnsProc(f);
+  start(f);
+  proc_ = 179;
+  const WINDOW dlg = open(279);
+  ASSERT_NE(dlg, 0);
+  const int32_t region = variable("REGION", true, 3);
+  auto breaks = setList(rec().working->rec[size_t(_LGETCTLINDEXINPROCVEC(179, 160))], {{"REGION", region}});
+  _QUORFILLLBOX(160, value(160)->list.get(), 179);
+  W::selectLines(dlg, 160, {0});
+  // Defaults: the break title from the label format with the name, choice 0.
+  W::resourceString(5167, "Break: %s %d");
+  kept(350).value = 0;
+  kept(352).value = 1;
+  _FILLCOLSSUBDLG(179, 160, 1480);
+  EXPECT_EQ(kept(74).text.s, "REGION");
+  EXPECT_EQ(kept(345).text.s, "Break: REGION %d");
+  EXPECT_EQ(kept(350).value, 1);
+  EXPECT_EQ(kept(360).text.s, "1");
+  EXPECT_EQ(kept(365).text.s, "0");
+  EXPECT_EQ(kept(360).enabled, 1);
+  // A stored choice 2 disables the first number.
+  kept(350).value = 0;
+  kept(352).value = 1;
+  kept(335).value = 1;
+  auto* o = static_cast<ColsBreakOptionsRecord*>(_STORECOLSSPECS(179, 160, 1480));
+  ASSERT_NE(o, nullptr);
+  EXPECT_EQ(o->choice, 2);
+  EXPECT_EQ(o->totalFlag, 1);
+  _FILLCOLSSUBDLG(179, 160, 1480);
+  EXPECT_EQ(kept(352).value, 1);
+  EXPECT_EQ(kept(360).enabled, 0);
+
+  // Total columns on list 120: components from list 575, the items without
+  // a column number skipped.
+  W::resourceString(5136, " (x)");
+  auto cols = setList(rec().working->rec[size_t(_LGETCTLINDEXINPROCVEC(179, 120))], {{"Total", 0}});
+  _QUORFILLLBOX(120, value(120)->list.get(), 179);
+  W::selectLines(dlg, 120, {0});
+  kept(585).value = 1;
+  auto* empty = static_cast<TotalColumnRecord*>(_STORECOLSSPECS(179, 120, 1510));
+  ASSERT_NE(empty, nullptr);
+  EXPECT_EQ(empty->arrays, nullptr) << "no components";
+  EXPECT_EQ(empty->capacity, 0);
+  EXPECT_EQ(empty->count, 0);
+  EXPECT_EQ(_MARKERRADIOOF(cols[0]), 587);
+  auto comps = setList(kept(575), {{"A", 0}, {"B", 0}, {"C", 0}});
+  attach(comps[0], 13, _FREECOLUMNID, _COPYCOLUMNID, ColumnIdRecord{7});
+  attach(comps[2], 13, _FREECOLUMNID, _COPYCOLUMNID, ColumnIdRecord{9});
+  auto* total = static_cast<TotalColumnRecord*>(_STORECOLSSPECS(179, 120, 1510));
+  ASSERT_NE(total, nullptr);
+  ASSERT_NE(total->arrays, nullptr);
+  EXPECT_EQ(total->count, 2);
+  EXPECT_EQ(total->capacity, 10);
+  EXPECT_EQ(total->arrays->columnIds[0], 7);
+  EXPECT_EQ(total->arrays->columnIds[1], 9);
+  EXPECT_EQ(total->function, 1);
+  EXPECT_EQ(W::listLines(ctl(dlg, 120)).size(), 1u);
+  EXPECT_EQ(SLIST_GET(value(120)->list.get(), SLIST_FIRST(value(120)->list.get()), nullptr), std::string("Total (sum)"));
+  kept(585).value = 0;
+  _FILLCOLSSUBDLG(179, 120, 1510);
+  EXPECT_EQ(kept(585).value, 1) << "the stored function is selected";
+}
+
+TEST_F(SpecsTest, EveryFailedAllocationOfAStoreLosesNothing) {
+  const WINDOW dlg = openRows();
+  W::selectLines(dlg, 130, {0});
+  kept(250).text.s = "Old";
+  ASSERT_NE(_STOREROWSSPECS(P, 130, 1430), nullptr);
+  kept(250).text.s = "New";
+  const int blocks = W::liveBlocks("DlgMisc");
+  for (int n = 1; n <= 4; ++n) {
+    SCOPED_TRACE(n);
+    W::failAllocation(n);
+    void* r = _STOREROWSSPECS(P, 130, 1430);
+    EXPECT_EQ(nodes(cols_[0], 1), 1);
+    ASSERT_NE(_COLUMNFORMATOF(cols_[0]), nullptr);
+    EXPECT_EQ(*_COLUMNFORMATOF(cols_[0])->title, r == nullptr ? "Old" : "New");
+    EXPECT_EQ(W::liveBlocks("DlgMisc"), blocks);
+    if (r != nullptr) break;
+  }
+  // An item without a chain: the record, then the node can fail.
+  W::selectLines(dlg, 130, {1});
+  const int before = W::liveBlocks("DlgMisc");
+  for (int n = 1; n <= 3; ++n) {
+    SCOPED_TRACE(n);
+    W::failAllocation(n);
+    void* r = _STOREROWSSPECS(P, 130, 1430);
+    if (r == nullptr) {
+      EXPECT_EQ(cols_[1]->head, nullptr);
+      EXPECT_EQ(W::liveBlocks("DlgMisc"), before);
+      continue;
+    }
+    EXPECT_EQ(n, 3);
+    EXPECT_EQ(_COLUMNFORMATOF(cols_[1]), r);
+  }
+  W::failAllocation(0);
 }

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/quorxvtw.h"
+#include "platform/testing/files.h"
 #include "platform/testing/user.h"
 #include "platform/win16.h"
 #include "platform/testing/world.h"
@@ -170,7 +171,7 @@ void setUpWorld(const Options& o) {
   if (ec) fail("--cbf-dir " + o.cbfDir + ": " + ec.message());
   if (!std::filesystem::is_directory(dir, ec)) fail("--cbf-dir " + o.cbfDir + ": no such folder");
   if (dir.empty() || dir.back() != '/') dir += '/';
-  world::directories(dir, dir, world::sandbox() + "/TEMP/");
+  world::directories(dir, dir, "C:\\TEMP\\");
 
   std::string error;
   std::vector<quorhost::StringResource> strings;
@@ -290,6 +291,11 @@ class Runner {
 
   static std::string idText(int32_t id) { return std::to_string(id); }
 
+  // While a common file dialog is open only the filedialog acts reach the user.
+  void refuseUnderFileDialog(const Command& c) {
+    if (world::fileDialogWindow() != 0) runtimeError(c, "a file dialog is open: only filedialog acts reach it");
+  }
+
   // A dialog that a modal dialog opened after it owns takes no act.
   void refuseUnderModal(const Command& c, WINDOW dialog) {
     for (WINDOW d : world::openDialogs())
@@ -300,6 +306,7 @@ class Runner {
 
   // The dialog the user's acts go to: the frontmost open dialog.
   WINDOW activeDialog(const Command& c) {
+    refuseUnderFileDialog(c);
     std::vector<WINDOW> open = world::openDialogs();
     if (open.empty()) runtimeError(c, "no dialog is open");
     WINDOW front = open.back();
@@ -433,6 +440,7 @@ class Runner {
       }
       case Verb::CloseBox: plat::user::closebox(activeDialog(c)); break;
       case Verb::Activate: {
+        refuseUnderFileDialog(c);
         WINDOW d = world::dialogWindow(c.id);
         if (!d) runtimeError(c, "dialog " + std::to_string(c.id) + " is not open");
         refuseUnderModal(c, d);
@@ -457,6 +465,22 @@ class Runner {
         _VDIALOGCLOSE();
         quit_ = true;
         break;
+      case Verb::MakeDir:
+        dosPath(c);
+        world::makeDirectory(c.text);
+        break;
+      case Verb::WriteFile:
+        dosPath(c);
+        world::writeFile(c.text, {});
+        if (!world::fileExists(c.text)) runtimeError(c, "the file " + c.text + " cannot be written");
+        break;
+      case Verb::Exists:
+        dosPath(c);
+        printLine("exists " + world::quote(c.text) + (world::fileExists(c.text) ? " yes" : " no"));
+        break;
+      case Verb::FileDialog:
+        fileDialogAct(c);
+        break;
     }
   }
 
@@ -478,6 +502,41 @@ class Runner {
   int32_t nextIdentifier_ = 1;   // identifiers of the variables the host adds
 
  private:
+
+  // The files of the script are the DOS drives' files, never the host's.
+  void dosPath(const Command& c) {
+    if (c.text.empty() || c.text[0] == '/' || c.text.find_first_of("*?") != std::string::npos)
+      runtimeError(c, "\"" + c.text + "\" is not a DOS path");
+  }
+
+  // An act of the user on the open common file dialog.
+  void fileDialogAct(const Command& c) {
+    if (c.sub == "fail") {
+      world::failFileDialog(uint32_t(c.id));
+      return;
+    }
+    if (world::fileDialogWindow() == 0) runtimeError(c, "no file dialog is open");
+    bool done = false;
+    std::string what;
+    if (c.sub == "choose") {
+      done = (c.id == 0 || world::fileDialogFileType(c.id)) && world::fileDialogChoose(c.text);
+      what = c.id == 0 ? "the file dialog takes no name" : "the file dialog has no file type " + std::to_string(c.id);
+    } else if (c.sub == "cancel") {
+      done = world::fileDialogCancel();
+      what = "the file dialog cannot be cancelled";
+    } else if (c.sub == "click") {
+      done = world::fileDialogClick(c.id);
+      what = "the file dialog has no usable button " + std::to_string(c.id);
+    } else if (c.sub == "type") {
+      done = world::fileDialogType(c.id, c.text);
+      what = "the file dialog has no usable edit " + std::to_string(c.id);
+    } else if (c.sub == "filetype") {
+      done = world::fileDialogFileType(c.id);
+      what = "the file dialog has no file type " + std::to_string(c.id);
+    }
+    if (!done) runtimeError(c, what);
+  }
+
   std::vector<Command> commands_;
   size_t next_ = 0;
   bool stepQueued_ = false;

@@ -78,7 +78,7 @@ bool number(const Token& t, int64_t low, int64_t high, int64_t* out, std::string
 namespace {
 
 // Argument shapes of the commands.
-enum class Args { None, Id, IdText, IdIndices, IdIndex, Answer, AddVar, ChangeVar, Range, File, NameOrNone };
+enum class Args { None, Id, IdText, IdIndices, IdIndex, Answer, Text, FileDialog, AddVar, ChangeVar, Range, File, NameOrNone };
 
 struct Shape {
   const char* name;
@@ -97,6 +97,8 @@ constexpr Shape kShapes[] = {
     {"addvar", Verb::AddVar, Args::AddVar},   {"changevar", Verb::ChangeVar, Args::ChangeVar},
     {"deletevars", Verb::DeleteVars, Args::Range}, {"newfile", Verb::NewFile, Args::File},
     {"weight", Verb::Weight, Args::NameOrNone}, {"filter", Verb::Filter, Args::NameOrNone},
+    {"mkdir", Verb::MakeDir, Args::Text},     {"writefile", Verb::WriteFile, Args::Text},
+    {"exists", Verb::Exists, Args::Text},     {"filedialog", Verb::FileDialog, Args::FileDialog},
 };
 
 constexpr int64_t kInt32Min = std::numeric_limits<int32_t>::min();
@@ -156,6 +158,15 @@ bool parseLine(const std::vector<Token>& tokens, Command* c, std::string* what) 
     return true;
   };
   int64_t v = 0;
+  auto takeText = [&](const char* arg) {
+    if (next >= tokens.size()) return missing(arg);
+    if (!tokens[next].quoted) {
+      *what = c->name + ": the text must be in double quotes";
+      return false;
+    }
+    c->text = tokens[next++].text;
+    return true;
+  };
   switch (shape->args) {
     case Args::AddVar:
       if (!takeName() || !takeTypeAndWidth()) return false;
@@ -192,6 +203,37 @@ bool parseLine(const std::vector<Token>& tokens, Command* c, std::string* what) 
       break;
     case Args::None:
       break;
+    case Args::Text:
+      if (!takeText("\"PATH\"")) return false;
+      break;
+    case Args::FileDialog: {
+      if (next >= tokens.size() || tokens[next].quoted) return missing("act (choose, cancel, click, type, filetype or fail)");
+      c->sub = tokens[next++].text;
+      if (c->sub == "choose") {
+        if (!takeText("\"NAME\"")) return false;
+        if (next < tokens.size()) {
+          if (!takeNumber("TYPE", 1, kInt16Max, &v)) return false;
+          c->id = int32_t(v);
+        }
+      } else if (c->sub == "click") {
+        if (!takeNumber("ID", kInt32Min, kInt32Max, &v)) return false;
+        c->id = int32_t(v);
+      } else if (c->sub == "type") {
+        if (!takeNumber("ID", kInt32Min, kInt32Max, &v)) return false;
+        c->id = int32_t(v);
+        if (!takeText("\"TEXT\"")) return false;
+      } else if (c->sub == "filetype") {
+        if (!takeNumber("N", 1, kInt16Max, &v)) return false;
+        c->id = int32_t(v);
+      } else if (c->sub == "fail") {
+        if (!takeNumber("CODE", 1, 0xFFFF, &v)) return false;
+        c->id = int32_t(v);
+      } else if (c->sub != "cancel") {
+        *what = c->name + ": unknown act \"" + c->sub + "\"";
+        return false;
+      }
+      break;
+    }
     case Args::Id:
       if (!takeNumber(c->verb == Verb::Activate ? "DIALOGID" : "ID", kInt32Min, kInt32Max, &v)) return false;
       c->id = int32_t(v);

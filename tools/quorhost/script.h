@@ -28,6 +28,10 @@ enum class Verb {
   NewFile,   // newfile FILE
   Weight,    // weight NAME|-
   Filter,    // filter NAME|-
+  MakeDir,   // mkdir "PATH"
+  WriteFile, // writefile "PATH"
+  Exists,    // exists "PATH"
+  FileDialog,  // filedialog choose "NAME" [TYPE] | cancel | click ID | type ID "TEXT" | filetype N | fail CODE
 };
 
 struct Command {
@@ -36,7 +40,8 @@ struct Command {
   std::string name;              // the command word as written
   int32_t id = 0;                // ID, DIALOGID or N
   std::vector<int32_t> indices;  // I... of select, the I of dblclick and choose
-  std::string text;              // TEXT of type, escapes resolved
+  std::string text;              // TEXT of type, PATH, NAME, escapes resolved
+  std::string sub;               // the act of filedialog
   // variables: NAME (addvar, changevar, weight and filter; empty for -),
   // FILE of newfile, TYPE as the engine's code (1 N, 2 S, 3 L), WIDTH, LABEL;
   // INDEX and FIRST in id, LAST in indices

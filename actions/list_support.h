@@ -1,0 +1,105 @@
+// What the list actions share: a list window's selection read as line
+// indexes, the elements at those lines found in one walk, a window's
+// drawing suspended for a scope, a control switched on or off, an arrow
+// pointed, a list's window drawn again from its string list.
+#pragma once
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "action_support.h"
+#include "quordlg/control_state.h"
+#include "quordlg/value_copies.h"
+
+namespace act {
+
+// The selected lines of a list window, ascending; none without a window.
+inline std::vector<int32_t> selectedLines(WINDOW win) {
+  std::vector<int32_t> out;
+  if (win == 0 || WIN_LIST_COUNT_SEL(win) <= 0) return out;
+  const SLIST sel = WIN_LIST_GET_SEL(win);
+  if (sel == 0) return out;
+  out.reserve(size_t(SLIST_COUNT(sel)));
+  for (SLIST_ELT e = SLIST_FIRST(sel); e != 0; e = SLIST_NEXT(sel, e)) {
+    SLIST_DATA data = 0;
+    SLIST_GET(sel, e, &data);
+    out.push_back(int32_t(data));
+  }
+  SLIST_DISPOSE(sel);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// The elements at the given ascending indexes, found in one walk; the walk
+// stops at the first index past the list's end.
+inline std::vector<SLIST_ELT> elementsAt(SLIST list, const std::vector<int32_t>& lines) {
+  std::vector<SLIST_ELT> out;
+  if (list == 0) return out;
+  out.reserve(lines.size());
+  SLIST_ELT e = SLIST_FIRST(list);
+  int32_t at = 0;
+  for (int32_t k : lines) {
+    while (e != 0 && at < k) {
+      e = SLIST_NEXT(list, e);
+      ++at;
+    }
+    if (e == 0) break;
+    out.push_back(e);
+  }
+  return out;
+}
+
+inline int32_t lineCount(WINDOW win) { return win != 0 ? WIN_LIST_COUNT_ALL(win) : 0; }
+
+inline void deselectAll(WINDOW win) {
+  if (win != 0) WIN_LIST_SET_SEL(win, -1, 0);
+}
+
+// Suspends a list window's drawing for a scope.
+class Suspended {
+ public:
+  explicit Suspended(WINDOW win) : win_(win) {
+    if (win_ != 0) WIN_LIST_SUSPEND(win_);
+  }
+  ~Suspended() {
+    if (win_ != 0) WIN_LIST_RESUME(win_);
+  }
+  Suspended(const Suspended&) = delete;
+  Suspended& operator=(const Suspended&) = delete;
+
+ private:
+  WINDOW win_;
+};
+
+// The control's window enabled or disabled (while its working copy is in
+// use) and its value made active or inactive.
+inline void setActive(const Ctl& c, bool on) {
+  ValueRecord* r = c.cur();
+  if (r == nullptr) return;
+  if (c.inUse())
+    if (const WINDOW win = c.window()) ENABLE_WINDOW(win, on ? 1 : 0);
+  r->enabled = on ? 1 : 0;
+}
+
+inline void pointButton(const Ctl& button, bool left) {
+  _SETBUTTONDIRECTION(OpWords::fromParams({button.id, left ? 1 : 0, 0, 0, 0}), button.proc);
+}
+
+// The list's window redrawn from its string list.
+inline void redraw(const Ctl& c) {
+  const WINDOW win = c.window();
+  if (win == 0) return;
+  const SLIST l = c.list();
+  if (c.vec().kind == Kind::VList) {
+    _QUORFILLLBOX(int16_t(c.id), l, c.proc);
+    return;
+  }
+  WIN_LIST_CLEAR(win);
+  const SLIST texts = _COPYSLISTTEXTS(l);
+  if (texts != 0) {
+    if (WIN_LIST_ADD_SLIST(win, -1, texts) == 0) QUORMGR_38(5078, 0, 0);
+    _DELETESLIST(texts, 0);
+  }
+}
+
+}  // namespace act

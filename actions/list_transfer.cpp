@@ -1,0 +1,718 @@
+// List transfer: the selected lines of a source list moved or copied to a
+// target list within its type mask and item maximum, with the questions
+// asked when not everything can go.
+//
+// A selection is always read from the source list's window; window and
+// string list hold the same items in the same order.  Moving many items back
+// into a source list keeps that list in display order: the items are merged
+// in at once (see mergeIntoSourceList) rather than inserted one by one.
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <new>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "list_support.h"
+#include "platform/quormgr.h"
+#include "platform/quorxvtw.h"
+#include "quordlg/control_helpers.h"
+#include "quordlg/control_state.h"
+#include "quordlg/events.h"
+#include "quordlg/interpreter.h"
+#include "quordlg/list_transfer.h"
+#include "quordlg/value_copies.h"
+
+using act::Ctl;
+using act::lookUp;
+using act::deselectAll;
+using act::elementsAt;
+using act::lineCount;
+using act::selectedLines;
+using act::Suspended;
+
+namespace {
+
+// Items a target holds: its window's lines, or its list's elements when it
+// has no window.
+int32_t presentItems(const Ctl& c) {
+  if (const WINDOW win = c.window()) return WIN_LIST_COUNT_ALL(win);
+  const SLIST l = c.list();
+  return l != 0 ? SLIST_COUNT(l) : 0;
+}
+
+int32_t presentSegments(SLIST list) {
+  int32_t sum = 0;
+  if (list == 0) return 0;
+  for (SLIST_ELT e = SLIST_FIRST(list); e != 0; e = SLIST_NEXT(list, e)) {
+    const VlElementHeader* h = act::headerOf(list, e);
+    sum += h != nullptr ? act::segmentsOf(h) : 1;
+  }
+  return sum;
+}
+
+// The segments of a window line's variable: the line's first 8 characters
+// without trailing blanks name it.
+int32_t lineSegments(WINDOW win, int32_t line) {
+  char buf[9] = {};
+  WIN_LIST_GET_ELT(win, line, buf, int32_t(sizeof buf));
+  size_t n = std::strlen(buf);
+  while (n > 0 && buf[n - 1] == ' ') buf[--n] = 0;
+  return act::segmentsOfName(buf);
+}
+
+void refuse(int32_t p) { _PROCEDUREVECTOR[p].stop = 1; }
+
+// Every source line deselected, the source's event 8, the op list stopped.
+void abandon(const Ctl& source) {
+  deselectAll(source.window());
+  _EXECUTEOPCODES(source.id, source.proc, 8);
+  refuse(source.proc);
+}
+
+// A list value's counts after its string list changed under the window.
+void syncCounts(const Ctl& c) {
+  ValueRecord* r = c.cur();
+  if (r == nullptr) return;
+  const SLIST l = r->list.get();
+  if (const WINDOW win = c.window()) {
+    r->value = int16_t(std::min<int32_t>(WIN_LIST_COUNT_ALL(win), INT16_MAX));
+    r->selCount = int16_t(std::min<int32_t>(WIN_LIST_COUNT_SEL(win), INT16_MAX));
+  } else {
+    r->value = int16_t(std::min<int32_t>(l != 0 ? SLIST_COUNT(l) : 0, INT16_MAX));
+  }
+}
+
+// A header that is not in any list yet, freed unless handed on.
+class PendingHeader {
+ public:
+  PendingHeader() = default;
+  explicit PendingHeader(VlElementHeader* h) : h_(h) {}
+  PendingHeader(PendingHeader&& o) noexcept : h_(o.h_) { o.h_ = nullptr; }
+  PendingHeader& operator=(PendingHeader&& o) noexcept {
+    if (this != &o) {
+      reset();
+      h_ = o.h_;
+      o.h_ = nullptr;
+    }
+    return *this;
+  }
+  PendingHeader(const PendingHeader&) = delete;
+  PendingHeader& operator=(const PendingHeader&) = delete;
+  ~PendingHeader() { reset(); }
+  VlElementHeader* get() const { return h_; }
+  VlElementHeader* release() {
+    VlElementHeader* h = h_;
+    h_ = nullptr;
+    return h;
+  }
+  void reset();
+
+ private:
+  VlElementHeader* h_ = nullptr;
+};
+
+void freeHeader(VlElementHeader* h) {
+  if (h == nullptr) return;
+  if (h->free == nullptr) {
+    h->~VlElementHeader();
+    _DLGFREE(h);
+    return;
+  }
+  // its own free routine, which finds the record through a list element
+  const SLIST orphan = SLIST_NEW();
+  if (orphan != 0 && SLIST_ADD(orphan, 0, "", reinterpret_cast<SLIST_DATA>(h)) != 0) {
+    _DELETESLIST(orphan, 1);
+  } else {
+    if (orphan != 0) SLIST_DISPOSE(orphan);
+    h->~VlElementHeader();
+    _DLGFREE(h);
+  }
+}
+
+void PendingHeader::reset() {
+  freeHeader(h_);
+  h_ = nullptr;
+}
+
+// A copy of the header's fields without its attribute chain.
+VlElementHeader* cloneHeader(const VlElementHeader& src) {
+  void* block = _DLGMALLOC(uint16_t(sizeof(VlElementHeader)), "MSV3");
+  if (block == nullptr) return nullptr;
+  auto* h = new (block) VlElementHeader(src);
+  h->head = nullptr;
+  return h;
+}
+
+// The text of a moved item: cut at its first "(" and then at its first
+// blank, at most 255 characters.
+std::string cutText(const char* text) {
+  std::string t = text != nullptr ? text : "";
+  if (const size_t at = t.find('('); at != std::string::npos) t.resize(at);
+  if (const size_t at = t.find(' '); at != std::string::npos) t.resize(at);
+  if (t.size() > 255) t.resize(255);
+  return t;
+}
+
+// ---- merge into a source list -------------------------------------------------------------
+// Inserting an element into a source list puts it before the first element
+// whose entry's display position is not smaller, replacing that element when
+// the positions are equal.  Done for many elements one after another, that
+// is quadratic; the merge below gives the same list.
+//
+// Each new element of position q lands in the gap before the first original
+// element i whose position is at least q (i = n: at the end).  Elements
+// inserted earlier in other gaps are smaller than q and never stop its walk;
+// those in the same gap stay in ascending order.  So: i is the first index
+// whose prefix maximum of positions reaches q; an original whose own position
+// equals q is replaced (the newest replacement wins); within a gap, equal
+// positions replace each other, newest last.
+
+int32_t positionOf(const VlElementHeader* h) {
+  const DlgDictEntry* e = act::entryOf(h);
+  return e != nullptr ? e->position : INT32_MIN;
+}
+
+bool entryDeleted(const VlElementHeader* h) {
+  const DlgDictEntry* e = act::entryOf(h);
+  return e == nullptr || !e->live();
+}
+
+struct NewItem {
+  std::string text;
+  PendingHeader header;
+  int32_t position = 0;
+  int32_t gap = 0;       // original element it goes before (n: the end)
+  bool replacesOriginal = false;
+  bool alive = true;     // not replaced by a later item
+  int32_t finalIndex = -1;
+};
+
+// Merges the items into the list; each surviving item's finalIndex is set.
+// Items whose entries are deleted are dropped (their headers freed).
+void mergeIntoSourceList(SLIST list, std::vector<NewItem>& items) {
+  std::vector<SLIST_ELT> orig;
+  std::vector<int32_t> prefixMax;
+  for (SLIST_ELT e = SLIST_FIRST(list); e != 0; e = SLIST_NEXT(list, e)) {
+    const int32_t pos = positionOf(act::headerOf(list, e));
+    orig.push_back(e);
+    prefixMax.push_back(prefixMax.empty() ? pos : std::max(prefixMax.back(), pos));
+  }
+  const int32_t n = int32_t(orig.size());
+  std::vector<int32_t> slotOwner(size_t(n), -1);  // new item replacing original i
+  std::unordered_map<int64_t, size_t> inGap;      // (gap, position) -> newest item there
+  for (size_t k = 0; k < items.size(); ++k) {
+    NewItem& it = items[k];
+    if (entryDeleted(it.header.get())) {
+      it.alive = false;
+      it.header.reset();
+      continue;
+    }
+    it.position = positionOf(it.header.get());
+    it.gap = int32_t(std::lower_bound(prefixMax.begin(), prefixMax.end(), it.position) - prefixMax.begin());
+    if (it.gap < n && positionOf(act::headerOf(list, orig[size_t(it.gap)])) == it.position) {
+      it.replacesOriginal = true;
+      int32_t& owner = slotOwner[size_t(it.gap)];
+      if (owner >= 0) {
+        items[size_t(owner)].alive = false;
+        items[size_t(owner)].header.reset();
+      }
+      owner = int32_t(k);
+      continue;
+    }
+    const int64_t key = (int64_t(it.gap) << 32) | uint32_t(it.position);
+    auto [slot, fresh] = inGap.try_emplace(key, k);
+    if (!fresh) {
+      items[slot->second].alive = false;
+      items[slot->second].header.reset();
+      slot->second = k;
+    }
+  }
+
+  // the gaps' items in order of gap, then position
+  std::vector<size_t> gapItems;
+  for (size_t k = 0; k < items.size(); ++k)
+    if (items[k].alive && !items[k].replacesOriginal) gapItems.push_back(k);
+  std::sort(gapItems.begin(), gapItems.end(), [&](size_t a, size_t b) {
+    if (items[a].gap != items[b].gap) return items[a].gap < items[b].gap;
+    return items[a].position < items[b].position;
+  });
+
+  // final indexes, walking the final order
+  int32_t index = 0;
+  size_t g = 0;
+  for (int32_t i = 0; i <= n; ++i) {
+    for (; g < gapItems.size() && items[gapItems[g]].gap == i; ++g) items[gapItems[g]].finalIndex = index++;
+    if (i < n) {
+      if (slotOwner[size_t(i)] >= 0) items[size_t(slotOwner[size_t(i)])].finalIndex = index;
+      ++index;
+    }
+  }
+
+  // the list itself: replacements in place, gap items after the element
+  // before their gap; those of gap 0 go to the head last
+  for (int32_t i = 0; i < n; ++i) {
+    if (slotOwner[size_t(i)] < 0) continue;
+    NewItem& it = items[size_t(slotOwner[size_t(i)])];
+    const SLIST_ELT added =
+        SLIST_ADD(list, orig[size_t(i)], it.text.c_str(), reinterpret_cast<SLIST_DATA>(it.header.get()));
+    if (added == 0) continue;
+    it.header.release();
+    _DELETESLISTELT(list, orig[size_t(i)]);
+    orig[size_t(i)] = added;
+  }
+  std::vector<size_t> headItems;
+  SLIST_ELT after = 0;
+  int32_t afterGap = -1;
+  for (size_t k : gapItems) {
+    NewItem& it = items[k];
+    if (it.gap == 0) {
+      headItems.push_back(k);
+      continue;
+    }
+    if (afterGap != it.gap) {
+      after = orig[size_t(it.gap - 1)];
+      afterGap = it.gap;
+    }
+    const SLIST_ELT added = SLIST_ADD(list, after, it.text.c_str(), reinterpret_cast<SLIST_DATA>(it.header.get()));
+    if (added == 0) continue;
+    it.header.release();
+    after = added;
+  }
+  if (!headItems.empty()) {
+    NewItem& first = items[headItems[0]];
+    SLIST_ELT at = _QUORSLISTADDATTOP(list, first.text.c_str(), reinterpret_cast<SLIST_DATA>(first.header.get()));
+    if (at != 0) first.header.release();
+    for (size_t j = 1; j < headItems.size() && at != 0; ++j) {
+      NewItem& it = items[headItems[j]];
+      const SLIST_ELT added = SLIST_ADD(list, at, it.text.c_str(), reinterpret_cast<SLIST_DATA>(it.header.get()));
+      if (added == 0) break;
+      it.header.release();
+      at = added;
+    }
+  }
+}
+
+// ---- the transfer ---------------------------------------------------------------------------
+
+struct TransferForm {
+  bool copy = false;
+  bool withText = false;   // texts from a format; kinds and existing items left alone
+  std::string format, resourceText;
+};
+
+// Texts of the target's items, each to its first element (for the copies
+// that go back to where they came from).
+class TextIndex {
+ public:
+  explicit TextIndex(SLIST list) : list_(list) {}
+  VlElementHeader* find(const char* text) {
+    build();
+    auto it = first_.find(text != nullptr ? text : "");
+    return it != first_.end() ? it->second : nullptr;
+  }
+  void appended(const std::string& text, VlElementHeader* h) {
+    if (built_) first_.try_emplace(text, h);
+  }
+  void replaced(const std::string& text, VlElementHeader* h) {
+    if (built_) first_[text] = h;
+  }
+
+ private:
+  void build() {
+    if (built_) return;
+    built_ = true;
+    for (SLIST_ELT e = list_ != 0 ? SLIST_FIRST(list_) : 0; e != 0; e = SLIST_NEXT(list_, e))
+      first_.try_emplace(SLIST_GET(list_, e, nullptr), act::headerOf(list_, e));
+  }
+  SLIST list_;
+  bool built_ = false;
+  std::unordered_map<std::string, VlElementHeader*> first_;
+};
+
+void transfer(int16_t sourceId, int16_t targetId, SLIST sourceList, SLIST targetList, int16_t mask,
+              bool targetIsSource, const TransferForm& form, int32_t proc) {
+  if (sourceList == 0 || targetList == 0 || sourceList == targetList) return;
+  const WINDOW sw = _GETCTLWINDOW(proc, sourceId);
+  const WINDOW tw = _GETCTLWINDOW(proc, targetId);
+  const std::vector<int32_t> lines = selectedLines(sw);
+  const std::vector<SLIST_ELT> elements = elementsAt(sourceList, lines);
+  {
+    Suspended holdSource(sw), holdTarget(tw);
+    std::vector<NewItem> merged;          // into a source-list target
+    int32_t appended = 0;                 // onto any other target
+    std::vector<int32_t> removedLines;    // source lines whose items moved, ascending
+    std::vector<SLIST_ELT> removed;
+    TextIndex existing(targetList);
+    bool outOfMemory = false;
+
+    for (size_t j = 0; j < elements.size() && !outOfMemory; ++j) {
+      const SLIST_ELT e = elements[j];
+      const char* text = SLIST_GET(sourceList, e, nullptr);
+      VlElementHeader* h = act::headerOf(sourceList, e);
+      const VlElementHeader* model = h;
+      if (!form.copy && !form.withText && h != nullptr && h->kind > 0)
+        if (VlElementHeader* there = existing.find(text)) model = there;
+      const int32_t type = act::entryType(model);
+      if (!act::typeFits(type, mask)) continue;
+
+      PendingHeader nh;
+      if (model != nullptr) {
+        if (form.copy && !targetIsSource) {
+          // a copy owns a copy of the chain
+          nh = PendingHeader(h->copy != nullptr ? reinterpret_cast<VlElementHeader*>(h->copy(sourceList, e))
+                                                : cloneHeader(*h));
+          if (nh.get() != nullptr) {
+            nh.get()->kind = model->kind;
+            nh.get()->index = model->index;
+          }
+        } else {
+          nh = PendingHeader(cloneHeader(*model));
+        }
+        if (nh.get() == nullptr) {
+          outOfMemory = true;
+          break;
+        }
+      }
+      const std::string newText =
+          form.withText ? formatWithTexts(form.format, text != nullptr ? text : "", form.resourceText, form.resourceText)
+                        : cutText(text);
+      int16_t newKind = model != nullptr ? model->kind : 0;
+      if (!form.withText && model != nullptr) {
+        newKind = int16_t(std::max(0, form.copy ? model->kind + 1 : model->kind - 1));
+        nh.get()->kind = newKind;
+      }
+      if (!form.copy && !targetIsSource && h != nullptr && nh.get() != nullptr) {
+        // the moved item takes its chain along
+        nh.get()->head = h->head;
+        h->head = nullptr;
+      }
+      VlElementHeader* placed = nh.get();
+      if (targetIsSource) {
+        NewItem it;
+        it.text = newText;
+        it.header = std::move(nh);
+        merged.push_back(std::move(it));
+        existing.replaced(newText, placed);
+      } else {
+        if (SLIST_ADD(targetList, 0, newText.c_str(), reinterpret_cast<SLIST_DATA>(placed)) == 0) {
+          if (!form.copy && h != nullptr && placed != nullptr) {  // the chain goes back
+            h->head = placed->head;
+            placed->head = nullptr;
+          }
+          outOfMemory = true;
+          break;
+        }
+        nh.release();
+        ++appended;
+        existing.appended(newText, placed);
+      }
+      if (form.copy) {
+        if (h != nullptr && !form.withText) h->kind = newKind;
+      } else {
+        removed.push_back(e);
+        removedLines.push_back(lines[j]);
+      }
+    }
+    if (outOfMemory) QUORMGR_31();
+    if (elements.size() < lines.size()) XVT_BEEP();  // a selected line without an item
+
+    // the moved items leave the source, last line first so the others keep their places
+    for (size_t j = removed.size(); j-- > 0;) {
+      _DELETESLISTELT(sourceList, removed[j]);
+      if (sw != 0) WIN_LIST_DELETE(sw, removedLines[j]);
+    }
+    if (targetIsSource) mergeIntoSourceList(targetList, merged);
+
+    _QUORFILLLBOX(targetId, targetList, proc);
+    if (tw != 0) {
+      if (!targetIsSource) {
+        const int32_t count = WIN_LIST_COUNT_ALL(tw);
+        for (int32_t i = std::max(0, count - appended); i < count; ++i) WIN_LIST_SET_SEL(tw, i, 1);
+        if (appended > 0) _LISTSETTOPINDEX(targetId, int16_t(std::min(count - appended, 0x7FFF)), proc);
+      } else {
+        int32_t top = 0x7FFF;
+        for (const NewItem& it : merged) {
+          if (!it.alive || it.finalIndex < 0) continue;
+          WIN_LIST_SET_SEL(tw, it.finalIndex, 1);
+          top = std::min(top, it.finalIndex);
+        }
+        _LISTSETTOPINDEX(targetId, int16_t(top), proc);
+      }
+    }
+  }
+  Ctl s, t;
+  if (lookUp(proc, sourceId, s, false)) syncCounts(s);
+  if (lookUp(proc, targetId, t, false)) syncCounts(t);
+  _EXECUTEOPCODES(targetId, proc, 7);
+  _EXECUTEOPCODES(targetId, proc, 6);
+}
+
+// What actions 3, 8 and 9 need of their two lists.
+struct Pair {
+  Ctl source, target;
+  WINDOW sw = 0;
+  int16_t mask = 0;
+  bool targetIsSource = false;
+  int32_t maximum = 0;   // raw length word
+};
+
+bool findPair(const OpWords& w, int32_t proc, Pair& p, bool targetFirst) {
+  if (targetFirst) {
+    if (!lookUp(proc, w.pp(3), p.target, true) || !lookUp(proc, w.pp(1), p.source, true)) return false;
+  } else {
+    if (!lookUp(proc, w.pp(1), p.source, true) || !lookUp(proc, w.pp(3), p.target, true)) return false;
+  }
+  if (p.source.vi == p.target.vi) return false;  // a list moved into itself: nothing to do
+  const ControlVector& tv = p.target.vec();
+  p.mask = act::typeMaskOf(tv);
+  p.targetIsSource = act::isSourceList(tv);
+  p.maximum = act::itemMaximumOf(tv);
+  p.sw = p.source.window();
+  return true;
+}
+
+SLIST workingList(const Ctl& c) {
+  const ValueRecord* r = c.working();
+  if (r == nullptr) r = c.cur();
+  return r != nullptr ? r->list.get() : 0;
+}
+
+void afterTransfer(const Pair& p, int32_t present) {
+  if (present == 0) _EXECUTEOPCODES(p.target.id, p.target.proc, 10);
+  if (p.sw != 0 && WIN_LIST_COUNT_ALL(p.sw) == 0) _EXECUTEOPCODES(p.source.id, p.source.proc, 11);
+}
+
+void removeVars(const OpWords& w, const Pair& p) {
+  if (w.pp(5) > 0) _VREMOVEVARSFROMLIST(p.source.id, w.pp(5), p.source.proc);
+}
+
+}  // namespace
+
+std::string formatWithTexts(const std::string& format, const std::string& a, const std::string& b,
+                            const std::string& c) {
+  const std::string* args[3] = {&a, &b, &c};
+  size_t next = 0;
+  std::string out;
+  for (size_t i = 0; i < format.size(); ++i) {
+    if (format[i] != '%' || i + 1 >= format.size()) {
+      out += format[i];
+      continue;
+    }
+    const char f = format[i + 1];
+    if (f == '%') {
+      out += '%';
+      ++i;
+    } else if (f == 's') {
+      if (next < 3) out += *args[next++];
+      ++i;
+    } else {
+      out += '%';
+    }
+  }
+  return out;
+}
+
+extern "C" {
+
+int32_t _COUNTCOMPATIBLESEL(int16_t sourceId, SLIST sourceList, SLIST targetList, int16_t mask, int16_t segments,
+                            int32_t proc) {
+  const WINDOW win = _GETCTLWINDOW(proc, sourceId);
+  if (mask == act::kAnyType) return win != 0 ? WIN_LIST_COUNT_SEL(win) : 0;
+  const bool noMixing = (mask & act::kNoMixing) != 0;
+  bool haveReference = false;
+  int32_t reference = 0;
+  if (noMixing && targetList != 0)
+    if (const SLIST_ELT first = SLIST_FIRST(targetList)) {
+      reference = act::entryType(act::headerOf(targetList, first));
+      haveReference = true;
+    }
+  const std::vector<int32_t> lines = selectedLines(win);
+  int32_t sum = 0;
+  for (const SLIST_ELT e : elementsAt(sourceList, lines)) {
+    const VlElementHeader* h = act::headerOf(sourceList, e);
+    const int32_t t = act::entryType(h);
+    const bool fits = act::typeFits(t, mask);
+    if (noMixing) {
+      if (!fits) return -1;
+      if (!haveReference) {
+        reference = t;
+        haveReference = true;
+      }
+      if ((t == 1 && reference != 1) || ((t == 2 || t == 4) && reference == 1)) return -1;
+    }
+    if (fits) sum += segments != 0 ? act::segmentsOf(h) : 1;
+  }
+  return sum;
+}
+
+int16_t _LISTLIMITALERT(int16_t maximum, int16_t present, int16_t selected, int16_t segments) {
+  if (segments != 0) return QUORMGR_34(5105, 1, 0);
+  if (maximum == 1) return QUORMGR_34(1072, 1, 0);
+  return QUORMGR_34(1073, 1, 0, maximum, present, int16_t(maximum - present), selected);
+}
+
+void _TRANSFERSELECTION(int16_t sourceId, int16_t targetId, SLIST sourceList, SLIST targetList, int16_t mask,
+                        int16_t targetIsSource, int16_t copy, int32_t proc) {
+  TransferForm form;
+  form.copy = copy != 0;
+  transfer(sourceId, targetId, sourceList, targetList, mask, targetIsSource != 0, form, proc);
+}
+
+void _TRANSFERSELWITHTEXT(int16_t sourceId, int16_t targetId, SLIST sourceList, SLIST targetList, int16_t mask,
+                          int16_t targetIsSource, int16_t copy, int16_t formatRes, int16_t textRes, int32_t proc) {
+  char format[128] = {};
+  char text[10] = {};
+  if (GET_RES_STR(formatRes, format, int32_t(sizeof format)) == nullptr) {
+    QUORMGR_36(1078, 0, 0, formatRes);
+    return;
+  }
+  if (GET_RES_STR(textRes, text, int32_t(sizeof text)) == nullptr) {
+    QUORMGR_36(1078, 0, 0, textRes);
+    return;
+  }
+  TransferForm form;
+  form.copy = copy != 0;
+  form.withText = true;
+  form.format = format;
+  form.resourceText = text;
+  transfer(sourceId, targetId, sourceList, targetList, mask, targetIsSource != 0, form, proc);
+}
+
+SLIST_ELT _QUORSLISTADDATTOP(SLIST list, const char* text, SLIST_DATA data) {
+  if (list == 0 || SLIST_VALID(list) == 0) return 0;
+  return SLIST_ADD_FIRST(list, text != nullptr ? text : "", data);
+}
+
+void _MOVESELECTTOLIST(const OpWords& w, int32_t proc) {
+  if (WIN_LIST_COUNT_SEL(_GETCTLWINDOW(proc, w.pp(1))) <= 0) return;
+  Pair p;
+  if (!findPair(w, proc, p, true)) return;
+  const bool segmented = p.maximum > 10000;
+  const int32_t room = segmented ? p.maximum - 10000 : p.maximum;
+  const int32_t compatible = _COUNTCOMPATIBLESEL(int16_t(p.source.id), workingList(p.source), workingList(p.target),
+                                                 p.mask, segmented ? 1 : 0, proc);
+  if (compatible < 0) {
+    // the selection would mix numeric and string items where the target forbids it
+    QUORMGR_34(1071, 1, 0);
+    return;
+  }
+  if (!p.targetIsSource) {
+    // special items (copies, total columns, sets) stay where they are
+    const SLIST sl = workingList(p.source);
+    const std::vector<int32_t> lines = selectedLines(p.sw);
+    const std::vector<SLIST_ELT> elements = elementsAt(sl, lines);
+    int32_t special = 0;
+    for (size_t j = 0; j < elements.size(); ++j) {
+      const VlElementHeader* h = act::headerOf(sl, elements[j]);
+      if (h != nullptr && h->kind != 0) {
+        WIN_LIST_SET_SEL(p.sw, lines[j], 0);
+        ++special;
+      }
+    }
+    const int32_t remaining = int32_t(lines.size()) - special;
+    if (special > 0 && remaining == 0) {
+      QUORMGR_38(1069, 0, 0);
+      abandon(p.source);
+      return;
+    }
+    if (special > 0) {
+      const int16_t answer = remaining == 1 ? QUORMGR_34(1075, 1, 0) : QUORMGR_34(1074, 1, 0, remaining);
+      if (answer != 0) {
+        deselectAll(p.sw);
+        _EXECUTEOPCODES(p.source.id, proc, 8);
+        return;
+      }
+    }
+  }
+  if (!p.source.alive() || !p.target.alive()) return;
+  const int32_t present = segmented ? presentSegments(workingList(p.target)) : presentItems(p.target);
+  if (p.maximum != 0 && present + compatible > room) {
+    const int32_t selected = WIN_LIST_COUNT_SEL(p.sw);
+    if (_LISTLIMITALERT(int16_t(room), int16_t(std::min(present, 0x7FFF)), int16_t(std::min(selected, 0x7FFF)),
+                        segmented ? 1 : 0) != 0) {
+      abandon(p.source);
+      return;
+    }
+    // what fits, in order, up to the first line that does not
+    const std::vector<int32_t> lines = selectedLines(p.sw);
+    deselectAll(p.sw);
+    int32_t total = 0;
+    for (int32_t k : lines) {
+      total += segmented ? lineSegments(p.sw, k) : 1;
+      if (total > room - present) break;
+      WIN_LIST_SET_SEL(p.sw, k, 1);
+    }
+  }
+  removeVars(w, p);
+  if (!p.source.alive() || !p.target.alive()) return;
+  switch (w.pp(7)) {
+    case 0:
+      _TRANSFERSELECTION(int16_t(p.source.id), int16_t(p.target.id), workingList(p.source), workingList(p.target),
+                         p.mask, p.targetIsSource ? 1 : 0, 0, proc);
+      break;
+    case 1:
+      _TRANSFERSELWITHTEXT(int16_t(p.source.id), int16_t(p.target.id), workingList(p.source), workingList(p.target),
+                           p.mask, p.targetIsSource ? 1 : 0, 0, w.p(9), 3001, proc);
+      break;
+    default:
+      XVT_BEEP();
+      return;
+  }
+  if (!p.source.alive() || !p.target.alive()) return;
+  afterTransfer(p, present);
+}
+
+void _COPYSELECTTOLIST(const OpWords& w, int32_t proc) {
+  const int32_t selected = WIN_LIST_COUNT_SEL(_GETCTLWINDOW(proc, w.pp(1)));
+  if (selected <= 0) return;
+  Pair p;
+  if (!findPair(w, proc, p, true)) return;
+  const int32_t compatible =
+      _COUNTCOMPATIBLESEL(int16_t(p.source.id), workingList(p.source), workingList(p.target), p.mask, 0, proc);
+  if (compatible != selected) {
+    // mixing forbidden (-1) ends the copy whatever the answer
+    if (QUORMGR_34(1071, 1, 0) != 0 || compatible < 0) return;
+  }
+  const int32_t present = presentItems(p.target);
+  if (p.maximum != 0 && present + compatible > p.maximum) {
+    if (_LISTLIMITALERT(int16_t(p.maximum), int16_t(std::min(present, 0x7FFF)), int16_t(std::min(selected, 0x7FFF)),
+                        0) != 0) {
+      abandon(p.source);
+      return;
+    }
+    const std::vector<int32_t> lines = selectedLines(p.sw);
+    const int32_t keep = std::max(0, p.maximum - present);
+    for (size_t j = size_t(keep); j < lines.size(); ++j) WIN_LIST_SET_SEL(p.sw, lines[j], 0);
+  }
+  removeVars(w, p);
+  if (!p.source.alive() || !p.target.alive()) return;
+  _TRANSFERSELECTION(int16_t(p.source.id), int16_t(p.target.id), workingList(p.source), workingList(p.target), p.mask,
+                     p.targetIsSource ? 1 : 0, 1, proc);
+  if (!p.source.alive() || !p.target.alive()) return;
+  afterTransfer(p, present);
+}
+
+void _ADDSELECTTOLIST(const OpWords& w, int32_t proc) {
+  Pair p;
+  if (!findPair(w, proc, p, false)) return;
+  const int32_t compatible =
+      _COUNTCOMPATIBLESEL(int16_t(p.source.id), workingList(p.source), workingList(p.target), p.mask, 0, proc);
+  const int32_t present = lineCount(p.target.window());
+  const int32_t selected = WIN_LIST_COUNT_SEL(p.sw);
+  if (compatible <= 0) {
+    QUORMGR_34(1071, 1, 0);
+    return;
+  }
+  if (p.maximum == 0 || selected + present > p.maximum) {
+    _LISTLIMITALERT(int16_t(p.maximum), int16_t(std::min(present, 0x7FFF)), int16_t(std::min(selected, 0x7FFF)), 0);
+    return;
+  }
+  _TRANSFERSELECTION(int16_t(p.source.id), int16_t(p.target.id), workingList(p.source), workingList(p.target), p.mask,
+                     p.targetIsSource ? 1 : 0, 0, proc);
+  if (!p.source.alive() || !p.target.alive()) return;
+  afterTransfer(p, present);
+}
+
+}  // extern "C"
