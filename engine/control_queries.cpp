@@ -87,15 +87,6 @@ int32_t _IGETLYRDEPTH(int32_t id, int32_t p) {
   return digitsAt(title, i);
 }
 
-int16_t _ISCTLABSENTFROMDIALOGS(int32_t p, int16_t id) {
-  if (!validProc(p)) return 1;
-  for (const DialogRecord& d : _PROCEDUREVECTOR[p].image->dialogs) {
-    if (d.window == 0 || d.window == WINDOW(-1)) continue;
-    if (GET_CTL_WINDOW(d.window, id) != 0) return 0;
-  }
-  return 1;
-}
-
 char* _BUILDCOMPUTECHECKTEXT(int32_t p, int32_t exprIndex, int32_t targetIndex, char** result, int16_t flag) {
   std::string prefix, middle, suffix;
   if (flag != 0) {

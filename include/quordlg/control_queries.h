@@ -23,8 +23,6 @@ void _VPOINTTEXTLEFT(WINDOW dialog, int16_t arrowId);
 // The layer count a layered control's title static shows; -1 when the id is
 // absent (alert 1068) or names no text control.
 int32_t _IGETLYRDEPTH(int32_t controlId, int32_t proc);
-// 0 when an open dialog of the procedure holds a window with that id, else 1.
-int16_t _ISCTLABSENTFROMDIALOGS(int32_t proc, int16_t controlId);
 // The text sent to the engine to check the expression of the edit at vector
 // index exprIndex: with flag set resources 3382, 3383 and 3384 around it,
 // else resource 3388, the target edit's text and " = " before it and "."

@@ -7,6 +7,7 @@
 #include "platform/testing/user.h"
 #include "quordlg/control_queries.h"
 #include "quordlg/dictionary.h"
+#include "quordlg/list_transfer.h"
 
 namespace pt = plat::testing;
 namespace pu = plat::user;
@@ -14,7 +15,7 @@ namespace pu = plat::user;
 namespace {
 
 constexpr int32_t P = 50, MAIN = 150, OK = 1, CANCEL = 2, CHECK_BOX = 301, EXPR = 321, TARGET = 322;
-constexpr int32_t CONTINUE_LIKE = 25, TITLE = 60, LIST = 70, SUB_NUM = 1501, SUB_STR = 1502;
+constexpr int32_t CONTINUE_LIKE = 25, BUTTON = 40, TITLE = 60, LIST = 70, SUB_NUM = 1501, SUB_STR = 1502;
 
 // Procedure 50: OK, Cancel, a button 25 that checks box 301, the expression
 // and target edits, a layer title static, a variable list, and one
@@ -26,6 +27,7 @@ cbfw::File lockFile() {
   d.push(OK);
   d.push(CANCEL);
   d.push(CONTINUE_LIKE).on(0, {cbfw::op(36, {CHECK_BOX})});
+  d.push(BUTTON).on(0, {cbfw::op(36, {CHECK_BOX})});
   d.check(CHECK_BOX);
   d.edit(EXPR, 64);
   d.edit(TARGET, 16);
@@ -58,22 +60,24 @@ TEST_F(ExpressionLockTest, TheAnswerPressesTheButtonOrShowsTheMessage) {
     const char* name;
     int32_t button;
     std::string answer;
-    bool pressed25, pressedOk, beep;
+    std::string pressed;  // the button's op event, when it was pressed
+    bool beep;
     std::string shown;
     bool selected;
   } cases[] = {
-      {"good answer presses the button", CONTINUE_LIKE, "", true, false, false, "", false},
-      {"good answer to a check only", -CONTINUE_LIKE, "", false, false, false, "The expression is fine.", true},
-      {"4382 for a button of 20 to 39", CONTINUE_LIKE, "#X4382\r\nNot used", true, false, false, "", false},
-      {"4309 for a check only", -CONTINUE_LIKE, "#X4309\r\n", true, false, false, "", false},
-      {"a message", CONTINUE_LIKE, "#X1234\r\nBad expression\r\nat a", false, false, false, "Bad expression at a", true},
-      {"no message", CONTINUE_LIKE, "#X1234\r\n", false, false, true, "", false},
-      {"OK pressed", OK, "", false, true, false, "", false},
+      {"good answer presses the button", BUTTON, "", "40:1", false, "", false},
+      {"good answer to a check only", -BUTTON, "", "", false, "The expression is fine.", true},
+      {"4382 for a button of 20 to 39", CONTINUE_LIKE, "#X4382\r\nNot used", "25:1", false, "", false},
+      {"4382 for another button", BUTTON, "#X4382\r\n", "", true, "", false},
+      {"4309 for a check only", -BUTTON, "#X4309\r\n", "40:1", false, "", false},
+      {"a message", BUTTON, "#X1234\r\nBad expression\r\nat a", "", false, "Bad expression at a", true},
+      {"no message", BUTTON, "#X1234\r\n", "", true, "", false},
+      {"OK pressed", OK, "", "1:1", false, "", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    value(CHECK_BOX)->value = 0;
-    const size_t texts = pt::textsShown().size();
+    TearDown();
+    SetUp();
     const int beeps = pt::beeps();
     _LVALIDATEREQNUM = 7;
     ASSERT_EQ(_BLOCKPROCEDURE(P, c.button, EXPR), 1);
@@ -83,21 +87,25 @@ TEST_F(ExpressionLockTest, TheAnswerPressesTheButtonOrShowsTheMessage) {
     EXPECT_EQ(_BLOCKPROCEDURE(P, c.button, EXPR), 0);
     EXPECT_EQ(pt::notes().back().number, 3381);
     WIN_SELECT_ITEM_TEXT(ctl(win_, EXPR), 0, 0);
+    takeEvents();
     EXPECT_EQ(_BUNLOCKPROCEDURE(int32_t(c.answer.size()), c.answer.empty() ? nullptr : c.answer.c_str()), 1);
     EXPECT_EQ(_LVALIDATEREQNUM, -1);
     EXPECT_EQ(_LOCKEDPROCEDURE(), -1);
-    pt::pump();
-    if (c.pressedOk) {
-      EXPECT_FALSE(pt::windowAlive(win_));
-      break;
-    }
     EXPECT_TRUE(pt::enabled(win_));
-    EXPECT_EQ(value(CHECK_BOX)->value, c.pressed25 ? 1 : 0);
+    pt::pump();
+    EXPECT_EQ(ran(c.pressed), !c.pressed.empty());
+    if (c.pressed.empty()) {
+      EXPECT_TRUE(takeEvents().empty());
+    }
     EXPECT_EQ(pt::beeps(), beeps + (c.beep ? 1 : 0));
-    EXPECT_EQ(pt::textsShown().size(), texts + (c.shown.empty() ? 0 : 1));
-    if (!c.shown.empty()) EXPECT_EQ(pt::textsShown().back(), c.shown);
+    EXPECT_EQ(pt::textsShown().size(), c.shown.empty() ? 0u : 1u);
+    if (!c.shown.empty()) {
+      EXPECT_EQ(pt::textsShown().back(), c.shown);
+    }
     // the rejected expression is selected, though the lock is free by then
-    EXPECT_EQ(pt::editSelection(ctl(win_, EXPR)).end, c.selected ? 5 : 0);
+    if (pt::windowAlive(win_)) {
+      EXPECT_EQ(pt::editSelection(ctl(win_, EXPR)).end, c.selected ? 5 : 0);
+    }
   }
 }
 
@@ -138,7 +146,7 @@ TEST_F(ExpressionLockTest, EngineAnswersAreReadWithinTheirLength) {
       {"#X5\r", -1, 5, ""},
       {"#X99999999999999999999999\r\nx", -1, INT_MAX, "x"},
       {"no number\r\nmessage", -1, 0, "message"},
-      {"#X42\r\nmessage cut", 12, 42, "mess"},
+      {"#X42\r\nmessage cut", 12, 42, "messag"},
       {"", 0, 0, ""},
   };
   for (const Case& c : cases) {
