@@ -9,6 +9,20 @@ extern "C" {
 
 // ---- variable sets ----------------------------------------------------------------
 void _INITSETSTABLE();                  // empties the variable-set table (start-up)
+int16_t _LOADBUILTINSETNAMES();         // loads the all- and new-variables names; 1
+// Reads the sets file unless it was read since the sets were last cleared;
+// the set count.
+int16_t _READSETSFILE();
+// Writes the sets of the procedure's set list 110 to the sets file and tells
+// the engine: 1; 0 when nothing was written (no list, or the write failed:
+// the old file and the set count stay, and a failed write shows its alert).
+int16_t _WRITESETSFILE(int32_t proc);
+void _CLEARSETSINFO();                  // forgets every set; the file is read again at next use
+void _APPLYUSEDSETS();                  // the dictionary's visible words from the sets in use
+void _REFRESHOPENDIALOGS();             // refreshes the variable lists of every loaded procedure
+// Closes both set dialogs, forgets the sets and, when sets hid variables,
+// rebuilds the dictionary.
+void _NEWSETSNOTIFY();
 
 // ---- preferences (procedure 169) ------------------------------------------------
 // Its custom callback; the code in p3p4: 0 fill every page, 1 compose the
