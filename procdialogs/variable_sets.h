@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/types.h"
+
 namespace varsets {
 
 constexpr int kMaxSets = 200;           // places in use at most
@@ -18,6 +20,8 @@ constexpr int32_t kSetListId = 110;     // the define dialog's set list
 constexpr int32_t kInUseListId = 120;   // the use dialog's list of sets in use
 // The alert of a sets file that could not be written (its path the argument).
 constexpr int16_t kSetsFileWriteAlert = 3410;
+// The alert of a set name the file cannot store (its name the argument).
+constexpr int16_t kSetNameAlert = 3411;
 
 // One place of the table: a name and its members; no members list (null)
 // for an empty place.
@@ -59,5 +63,9 @@ std::string formatSetsFile(const SetTable& table, int16_t count);
 // The texts of control 120 of procedure 174: its current value when
 // current, else its kept value; empty when the procedure is not loaded.
 std::vector<std::string> inUseNames(bool current);
+
+// Selects, in the list control's window, the line of each name among the
+// list's items (every line is tried).
+void selectNamedItems(int16_t listId, SLIST items, const std::vector<std::string>& names, int32_t proc);
 
 }  // namespace varsets

@@ -23,6 +23,12 @@ void _REFRESHOPENDIALOGS();             // refreshes the variable lists of every
 // Closes both set dialogs, forgets the sets and, when sets hid variables,
 // rebuilds the dictionary.
 void _NEWSETSNOTIFY();
+// The custom callbacks of the define-sets (173) and use-sets (174)
+// procedures; the code in p1p2: 0 fill, 1 OK, else a control's id.
+void _CBDEFINESETS(const OpWords& w, int32_t proc, int32_t dialog);
+void _CBUSESETS(const OpWords& w, int32_t proc, int32_t dialog);
+// Selects, in the list's window, the lines whose texts are among the names.
+void _SELECTNAMEDITEMS(int16_t listId, SLIST items, SLIST names, int32_t proc);
 
 // ---- preferences (procedure 169) ------------------------------------------------
 // Its custom callback; the code in p3p4: 0 fill every page, 1 compose the
