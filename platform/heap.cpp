@@ -5,9 +5,8 @@
 // Small blocks come from chunks of one size class each and return to that
 // class's free list, so making and freeing the element data of a long list
 // costs no trip to the system allocator and no lookup by address.  A block's
-// header holds its place in the block table; a free checks that the pointer
-// lies in a chunk (or is a large block) before it reads the header, and that
-// the table's record at that place names the pointer.  Under AddressSanitizer
+// header is its record; a free checks that the pointer is exactly where a
+// block of a chunk starts (or is a large block) before it reads the header.  Under AddressSanitizer
 // the headers, the unused tail of each block and every free block are
 // poisoned, so a write past a block or a use after a free is still reported.
 #include "platform/quorheap.h"
@@ -57,19 +56,29 @@ constexpr size_t kClassStep = 16;
 constexpr size_t kClasses = kSmallBlock / kClassStep;   // class c holds blocks of up to c * 16 bytes
 constexpr size_t kChunkBytes = 64 * 1024;
 
+// A block's record is its header.  A pointer is taken as a block only when
+// it is exactly the start of a block of a chunk (or a large block), so the
+// header read is the block's own; the header then says whether it is live.
 struct Header {
-  uint32_t record;
   uint32_t mark;
+  HEAP heap;                     // 0: a plain block (QUORHEAP 2 or XVT_RMALLOC)
+  uint32_t heapPos;              // place in its heap's block list
+  uint8_t kind;                  // 2 QUORHEAP 2, 7 QUORHEAP 7, 100 XVT_RMALLOC
+  uint8_t sizeClass;             // 0: a large block
+  uint8_t live;
+  uint8_t unused;
 };
 constexpr uint32_t kMark = 0x51484250;  // "PBHQ"
-static_assert(sizeof(Header) <= kBlockHeader);
+static_assert(sizeof(Header) == kBlockHeader);
 
+QUORPLAT_NO_ASAN Header* headerOf(char* block) { return reinterpret_cast<Header*>(block - kBlockHeader); }
 QUORPLAT_NO_ASAN Header readHeader(const char* block) {
   Header h;
   std::memcpy(&h, block - kBlockHeader, sizeof h);
   return h;
 }
-QUORPLAT_NO_ASAN void writeHeader(char* block, Header h) { std::memcpy(block - kBlockHeader, &h, sizeof h); }
+QUORPLAT_NO_ASAN void writeHeader(char* block, const Header& h) { std::memcpy(block - kBlockHeader, &h, sizeof h); }
+QUORPLAT_NO_ASAN void setHeapPos(char* block, uint32_t pos) { headerOf(block)->heapPos = pos; }
 
 bool failNow(int& at, int& count) {
   ++count;
@@ -89,20 +98,35 @@ bool growClass(BlockStore& s, size_t c) {
   if (!chunk) return false;
   poison(chunk, kChunkBytes);
   const uintptr_t start = reinterpret_cast<uintptr_t>(chunk);
-  s.chunks.insert(std::upper_bound(s.chunks.begin(), s.chunks.end(), std::make_pair(start, uintptr_t(0))),
-                  {start, start + kChunkBytes});
+  const BlockStore::Chunk entry{start, start + kChunkBytes, stride};
+  s.chunks.insert(std::upper_bound(s.chunks.begin(), s.chunks.end(), entry,
+                                   [](const BlockStore::Chunk& x, const BlockStore::Chunk& y) { return x.start < y.start; }),
+                  entry);
   auto& list = s.freeBlocks[c];
   // handed out from the chunk's start: the list is taken from its back
   for (size_t n = kChunkBytes / stride; n-- > 0;) list.push_back(chunk + n * stride + kBlockHeader);
   return true;
 }
 
-bool inChunk(const BlockStore& s, const char* p) {
+// Whether p is exactly where a block of a chunk starts.
+// The chunk of the last block found is tried first: blocks are mostly freed
+// near the ones freed before them.
+bool blockStart(BlockStore& s, const char* p) {
   const uintptr_t a = reinterpret_cast<uintptr_t>(p);
-  auto it = std::upper_bound(s.chunks.begin(), s.chunks.end(), std::make_pair(a, UINTPTR_MAX));
-  if (it == s.chunks.begin()) return false;
-  --it;
-  return a >= it->first + kBlockHeader && a < it->second;
+  const BlockStore::Chunk* it = nullptr;
+  if (s.lastChunk < s.chunks.size() && a >= s.chunks[s.lastChunk].start && a < s.chunks[s.lastChunk].end) {
+    it = &s.chunks[s.lastChunk];
+  } else {
+    auto found = std::upper_bound(s.chunks.begin(), s.chunks.end(), a,
+                                  [](uintptr_t x, const BlockStore::Chunk& y) { return x < y.start; });
+    if (found == s.chunks.begin()) return false;
+    --found;
+    it = &*found;
+    s.lastChunk = size_t(found - s.chunks.begin());
+  }
+  if (a < it->start + kBlockHeader || a >= it->end) return false;
+  const uintptr_t offset = a - it->start - kBlockHeader;
+  return offset % it->stride == 0 && offset + it->stride <= it->end - it->start;
 }
 
 void* allocate(size_t size, HEAP heap, int kind) {
@@ -123,82 +147,65 @@ void* allocate(size_t size, HEAP heap, int kind) {
     s.large.insert(reinterpret_cast<uintptr_t>(raw));
     p = raw + kBlockHeader;
   }
-  uint32_t record = 0;
-  if (!s.freeRecords.empty()) {
-    record = s.freeRecords.back();
-    s.freeRecords.pop_back();
-  } else {
-    record = uint32_t(s.table.size());
-    s.table.emplace_back();
-  }
-  Block& b = s.table[record];
-  b.p = p;
-  b.heap = heap;
-  b.size = uint32_t(size);
-  b.kind = uint8_t(kind);
-  b.sizeClass = uint8_t(c);
+  Header h{kMark, heap, 0, uint8_t(kind), uint8_t(c), 1, 0};
   if (heap) {
-    Heap* h = world.heap(heap);
-    b.heapPos = uint32_t(h->blocks.size());
-    h->blocks.push_back(record);
+    Heap* hp = world.heap(heap);
+    h.heapPos = uint32_t(hp->blocks.size());
+    hp->blocks.push_back(p);
   } else {
     ++s.plainLive;
   }
-  writeHeader(p, Header{record, kMark});
+  writeHeader(p, h);
   unpoison(p, size ? size : 1);
   std::memset(p, 0, size ? size : 1);
   return p;
 }
 
-// Gives the block's memory back; its record is free after this.
-void dispose(BlockStore& s, uint32_t record) {
-  Block& b = s.table[record];
-  char* p = static_cast<char*>(b.p);
-  writeHeader(p, Header{0, 0});
-  if (b.sizeClass != 0) {
-    poison(p, size_t(b.sizeClass) * kClassStep);
-    s.freeBlocks[b.sizeClass].push_back(p);
+// Gives the block's memory back.
+void dispose(BlockStore& s, char* p) {
+  const Header h = readHeader(p);
+  writeHeader(p, Header{0, 0, 0, 0, 0, 0, 0});
+  if (h.sizeClass != 0) {
+    poison(p, size_t(h.sizeClass) * kClassStep);
+    s.freeBlocks[h.sizeClass].push_back(p);
   } else {
     s.large.erase(reinterpret_cast<uintptr_t>(p - kBlockHeader));
     std::free(p - kBlockHeader);
   }
-  if (b.heap == 0) --s.plainLive;
-  b = Block{};
-  s.freeRecords.push_back(record);
+  if (h.heap == 0) --s.plainLive;
 }
 
-// The record of a live block, or -1 when the pointer names none.
-int64_t recordOf(const BlockStore& s, const char* p) {
-  if (!inChunk(s, p) && !s.large.count(reinterpret_cast<uintptr_t>(p) - kBlockHeader)) return -1;
+// Whether the pointer names a live block.
+bool isBlock(BlockStore& s, const char* p) {
+  if (!blockStart(s, p) && !s.large.count(reinterpret_cast<uintptr_t>(p) - kBlockHeader)) return false;
   const Header h = readHeader(p);
-  if (h.mark != kMark || h.record >= s.table.size() || s.table[h.record].p != p) return -1;
-  return h.record;
+  return h.mark == kMark && h.live == 1;
 }
 
 void release(void* block, int kind, const char* who) {
   if (!block) return;
   World& world = w();
   BlockStore& s = world.store;
-  const int64_t record = recordOf(s, static_cast<char*>(block));
-  if (record < 0) {
+  char* p = static_cast<char*>(block);
+  if (!isBlock(s, p)) {
     world.error(std::string(who) + " of a block that is not allocated");
     return;
   }
-  Block& b = s.table[size_t(record)];
-  if (b.kind != kind) {
+  const Header h = readHeader(p);
+  if (h.kind != kind) {
     world.error(std::string(who) + " of a block from another allocator");
     return;
   }
-  if (b.heap) {
-    if (Heap* h = world.heap(b.heap)) {
+  if (h.heap) {
+    if (Heap* hp = world.heap(h.heap)) {
       // the heap's last block takes the freed one's place in its list
-      const uint32_t last = h->blocks.back();
-      h->blocks[b.heapPos] = last;
-      s.table[last].heapPos = b.heapPos;
-      h->blocks.pop_back();
+      char* last = hp->blocks.back();
+      hp->blocks[h.heapPos] = last;
+      setHeapPos(last, h.heapPos);
+      hp->blocks.pop_back();
     }
   }
-  dispose(s, uint32_t(record));
+  dispose(s, p);
 }
 
 }  // namespace
@@ -207,9 +214,9 @@ namespace plat::detail {
 
 BlockStore::~BlockStore() {
   for (uintptr_t raw : large) std::free(reinterpret_cast<void*>(raw));
-  for (const auto& [start, end] : chunks) {
-    unpoison(reinterpret_cast<void*>(start), end - start);
-    std::free(reinterpret_cast<void*>(start));
+  for (const Chunk& c : chunks) {
+    unpoison(reinterpret_cast<void*>(c.start), c.end - c.start);
+    std::free(reinterpret_cast<void*>(c.start));
   }
 }
 
@@ -253,7 +260,7 @@ void QUORHEAP_11(HEAP heap) {
     if (heap) world.error("QUORHEAP 11 of a heap that does not exist");
     return;
   }
-  for (uint32_t record : h->blocks) dispose(world.store, record);
+  for (char* p : h->blocks) dispose(world.store, p);
   world.heaps[size_t(heap)].reset();
 }
 

@@ -27,33 +27,22 @@ namespace plat::detail {
 // ---- heap module --------------------------------------------------------------------
 // Blocks of up to kSmallBlock bytes come from chunks carved per size class and
 // go back to their class's free list; larger ones are allocated one by one.
-// Every block sits behind a header that holds its place in the block table,
-// so a free finds its record by index: a pointer is taken as a block only
-// when it lies in a chunk (or is a large block) and the table's record at
-// its header's place names it.
+// Every block sits behind a header that is its record (see heap.cpp).
 constexpr size_t kBlockHeader = 16;
 constexpr size_t kSmallBlock = 1024;
-struct Block {
-  void* p = nullptr;             // null: the record is free
-  HEAP heap = 0;                 // 0: a plain block (QUORHEAP 2 or XVT_RMALLOC)
-  uint32_t size = 0;
-  uint32_t heapPos = 0;          // place in its heap's block list
-  uint8_t kind = 0;              // 2 QUORHEAP 2, 7 QUORHEAP 7, 100 XVT_RMALLOC
-  uint8_t sizeClass = 0;         // 0: a large block
-};
 struct Heap {
   std::string name;
-  std::vector<uint32_t> blocks;  // block-table places
+  std::vector<char*> blocks;     // its live blocks
 };
 struct BlockStore {
   BlockStore() = default;
   BlockStore(const BlockStore&) = delete;
   BlockStore& operator=(const BlockStore&) = delete;
   ~BlockStore();
-  std::vector<Block> table;
-  std::vector<uint32_t> freeRecords;
+  struct Chunk { uintptr_t start = 0, end = 0; size_t stride = 0; };
   std::vector<std::vector<char*>> freeBlocks;      // per size class: blocks ready to hand out
-  std::vector<std::pair<uintptr_t, uintptr_t>> chunks;  // [start, end), sorted by start
+  std::vector<Chunk> chunks;                       // sorted by start
+  size_t lastChunk = 0;                            // where the last block looked for lay
   std::unordered_set<uintptr_t> large;             // large blocks, from their header
   size_t plainLive = 0;                            // heap 0 blocks alive
 };
@@ -74,11 +63,12 @@ constexpr size_t kTextChunk = 64 * 1024;
 struct SlistItem {
   char* text = nullptr;             // in the list's text store; a removed item's stays for its place's next text
   SLIST_DATA data = 0;
-  int32_t prev = -1, next = -1;     // places; -1 none (free items: next = the next free place)
+  int32_t prev = -1;                // place; -1 none (free items: the next free place)
+  SLIST_ELT next = 0;               // the next element's handle; 0 none
   int32_t pos = -1;                 // place in the list's position cache when below its known part
   uint16_t reuse = 0;
   uint8_t live = 0;
-  uint8_t inSortIndex = 0;
+  uint8_t unused = 0;
 };
 // The position cache holds the first `indexed` elements in order; an add or
 // a removal only shortens it to the place of the change, so lookups by index
@@ -357,7 +347,7 @@ struct World {
   std::deque<PostedItem> posted;
   std::deque<std::function<void()>> modalSteps;
   int dispatchDepth = 0;
-  bool notifyTextChanges = false;
+  bool notifyTextChanges = true;     // edits report text the program sets, as real ones do
   std::map<std::string, ClassInfo> classes;   // upper-case class names
   std::map<std::string, uint16_t> registeredMessages;
   uint16_t nextMessage = 0xC000;

@@ -286,27 +286,37 @@ constexpr uint32_t kPlaceMask = (uint32_t(1) << kSlistPlaceBits) - 1;
 
 Slist* slist(SLIST list) { return w().slist(list); }
 
+// A string-list allocation a test asked to fail; the count only matters
+// once a failure is asked for.
+bool refused() {
+  World& world = w();
+  return world.failSlistAt > 0 && slistAllocationFails();
+}
+
 SLIST_ELT handleOf(const Slist& l, int32_t place, const SlistItem& n) {
   const uint32_t tag = (uint32_t(n.reuse) + l.salt) & 0x1FF;
   return SLIST_ELT((uint32_t(place) + 1) | (tag << kSlistPlaceBits));
 }
 SLIST_ELT handleOf(Slist& l, int32_t place) { return place < 0 ? 0 : handleOf(l, place, l.at(place)); }
 
-// The place of a live element of this list, or -1.
-int32_t placeOf(Slist& l, SLIST_ELT elt) {
-  if (elt <= 0) return -1;
+// The place a handle names (-1 for 0); not checked.
+int32_t placeIn(SLIST_ELT elt) { return int32_t(uint32_t(elt) & kPlaceMask) - 1; }
+
+// The live element of this list a handle names, or null.
+SlistItem* find(Slist& l, SLIST_ELT elt) {
   const uint32_t place = (uint32_t(elt) & kPlaceMask) - 1;
-  if (place >= uint32_t(l.places)) return -1;
-  const SlistItem& n = l.at(int32_t(place));
-  if (!n.live || handleOf(l, int32_t(place), n) != elt) return -1;
-  return int32_t(place);
+  if (elt <= 0 || place >= uint32_t(l.places)) return nullptr;
+  SlistItem& n = l.at(int32_t(place));
+  if (!n.live || handleOf(l, int32_t(place), n) != elt) return nullptr;
+  return &n;
 }
+
+// The place of a live element of this list, or -1.
+int32_t placeOf(Slist& l, SLIST_ELT elt) { return find(l, elt) ? placeIn(elt) : -1; }
 
 SlistItem* item(SLIST list, SLIST_ELT elt) {
   Slist* l = slist(list);
-  if (!l) return nullptr;
-  const int32_t place = placeOf(*l, elt);
-  return place < 0 ? nullptr : &l->at(place);
+  return l ? find(*l, elt) : nullptr;
 }
 
 // The element's place in the position cache when it lies in the known part,
@@ -327,7 +337,7 @@ void extendIndex(Slist& l, int32_t place, SlistItem& n) {
 int32_t takePlace(Slist& l) {
   if (l.freePlace >= 0) {
     const int32_t place = l.freePlace;
-    l.freePlace = l.at(place).next;
+    l.freePlace = l.at(place).prev;
     return place;
   }
   if (l.places >= kSlistMaxItems) return -1;
@@ -392,27 +402,25 @@ SLIST_ELT link(Slist& l, int32_t after, const char* text, SLIST_DATA data) {
   n.text = room;
   n.data = data;
   n.live = 1;
-  n.inSortIndex = 0;
   n.pos = -1;
+  const SLIST_ELT self = handleOf(l, place, n);
+  const int32_t next = after >= 0 ? placeIn(l.at(after).next) : l.head;
   n.prev = after;
-  n.next = after >= 0 ? l.at(after).next : l.head;
-  if (n.prev >= 0) l.at(n.prev).next = place; else l.head = place;
-  if (n.next >= 0) l.at(n.next).prev = place; else l.tail = place;
-  // the elements before the new one keep their places
-  if (at >= 0 && at == l.indexed) extendIndex(l, place, n);
-  else if (at >= 0 && at < l.indexed) l.indexed = at;
+  n.next = handleOf(l, next);
+  if (n.prev >= 0) l.at(n.prev).next = self; else l.head = place;
+  if (next >= 0) l.at(next).prev = place; else l.tail = place;
+  // the elements before the new one keep their places; the known part is
+  // extended by lookups, not by adds, so a list that is only walked keeps none
+  if (at >= 0 && at < l.indexed) l.indexed = at;
   ++l.count;
-  if (l.sortIndexed) {
-    l.sortPos[size_t(place)] = l.sortIndex.emplace(std::string(n.text, len), place);
-    n.inSortIndex = 1;
-  }
-  return handleOf(l, place, n);
+  if (l.sortIndexed) l.sortPos[size_t(place)] = l.sortIndex.emplace(std::string(n.text, len), place);
+  return self;
 }
 
 }  // namespace
 
 SLIST SLIST_NEW() {
-  if (slistAllocationFails()) return 0;
+  if (refused()) return 0;
   World& world = w();
   if (world.slists.empty()) world.slists.emplace_back();  // handle 0 is none
   const SLIST id = SLIST(world.slists.size());
@@ -431,32 +439,29 @@ SLIST_ELT SLIST_ADD(SLIST list, SLIST_ELT after, const char* text, SLIST_DATA da
     place = placeOf(*l, after);
     if (place < 0) return 0;
   }
-  if (slistAllocationFails()) return 0;
+  if (refused()) return 0;
   return link(*l, place, text, data);
 }
 
 SLIST_ELT SLIST_ADD_FIRST(SLIST list, const char* text, SLIST_DATA data) {
   Slist* l = slist(list);
   if (!l) return 0;
-  if (slistAllocationFails()) return 0;
+  if (refused()) return 0;
   return link(*l, -1, text, data);
 }
 
 SLIST_ELT SLIST_ADD_SORTED(SLIST list, const char* text, SLIST_DATA data) {
   Slist* l = slist(list);
   if (!l) return 0;
-  if (slistAllocationFails()) return 0;
+  if (refused()) return 0;
   std::string t = text ? text : "";
   if (!l->sortIndexed) {
     // From the first sorted add on, the list keeps an ordered index of its
     // texts, so sorted adds cost a search, not a walk.
     l->sortIndexed = true;
     l->sortPos.resize(size_t(l->places));
-    for (int32_t e = l->head; e >= 0; e = l->at(e).next) {
-      SlistItem& n = l->at(e);
-      l->sortPos[size_t(e)] = l->sortIndex.emplace(n.text, e);
-      n.inSortIndex = 1;
-    }
+    for (int32_t e = l->head; e >= 0; e = placeIn(l->at(e).next))
+      l->sortPos[size_t(e)] = l->sortIndex.emplace(l->at(e).text, e);
   }
   auto it = l->sortIndex.upper_bound(t);
   const int32_t after = it == l->sortIndex.end() ? l->tail : l->at(it->second).prev;
@@ -470,19 +475,14 @@ SLIST_ELT SLIST_FIRST(SLIST list) {
 
 SLIST_ELT SLIST_NEXT(SLIST list, SLIST_ELT elt) {
   Slist* l = slist(list);
-  if (!l) return 0;
-  const int32_t place = placeOf(*l, elt);
-  if (place < 0) return 0;
-  const SlistItem& n = l->at(place);
+  const SlistItem* n = l ? find(*l, elt) : nullptr;
+  if (!n) return 0;
   // a list built in order lies in order: what a walk reads a few items on
-  // is asked for now, so it is there when the walk gets to it
-  if (n.next == place + 1 && place + 8 < l->places) {
-    const SlistItem& ahead = l->at(place + 8);
-    __builtin_prefetch(&ahead);
-    __builtin_prefetch(n.text + 128);
-    __builtin_prefetch(reinterpret_cast<const void*>(l->at(place + 4).data));
-  }
-  return handleOf(*l, n.next);
+  // is asked for now, so it is there when the walk gets to it (an address
+  // past the segment's end is only a hint)
+  __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(n) + 12 * sizeof *n));
+  __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(n->text) + 160));
+  return n->next;
 }
 
 char* SLIST_GET(SLIST list, SLIST_ELT elt, SLIST_DATA* data) {
@@ -497,11 +497,11 @@ SLIST_ELT SLIST_ELT_AT(SLIST list, int32_t index) {
   if (!l || index < 0 || index >= l->count) return 0;
   if (index >= l->indexed) {
     // walk on from the end of the known part to the element asked for
-    int32_t e = l->indexed == 0 ? l->head : l->at(l->byIndex[size_t(l->indexed - 1)]).next;
+    int32_t e = l->indexed == 0 ? l->head : placeIn(l->at(l->byIndex[size_t(l->indexed - 1)]).next);
     while (e >= 0 && l->indexed <= index) {
       SlistItem& n = l->at(e);
       extendIndex(*l, e, n);
-      e = n.next;
+      e = placeIn(n.next);
     }
   }
   return handleOf(*l, l->byIndex[size_t(index)]);
@@ -518,19 +518,19 @@ void SLIST_REM(SLIST list, SLIST_ELT elt) {
   const int32_t place = placeOf(*l, elt);
   if (place < 0) return;
   SlistItem& n = l->at(place);
-  if (n.prev >= 0) l->at(n.prev).next = n.next; else l->head = n.next;
-  if (n.next >= 0) l->at(n.next).prev = n.prev; else l->tail = n.prev;
-  if (n.inSortIndex) l->sortIndex.erase(l->sortPos[size_t(place)]);
+  const int32_t next = placeIn(n.next);
+  if (n.prev >= 0) l->at(n.prev).next = n.next; else l->head = next;
+  if (next >= 0) l->at(next).prev = n.prev; else l->tail = n.prev;
+  if (l->sortIndexed) l->sortIndex.erase(l->sortPos[size_t(place)]);
   --l->count;
   // the elements before the removed one keep their places
   if (const int32_t known = knownPlace(*l, place, n); known >= 0) l->indexed = known;
   n.data = 0;
   n.live = 0;
-  n.inSortIndex = 0;
   n.pos = -1;
-  n.prev = -1;
+  n.next = 0;
   ++n.reuse;
-  n.next = l->freePlace;
+  n.prev = l->freePlace;
   l->freePlace = place;
 }
 
@@ -569,7 +569,7 @@ void forEachText(SLIST list, F f) {  // f(const char* text) -> false stops
   for (int32_t e = l->head; e >= 0;) {
     const SlistItem& n = l->at(e);
     if (!f(n.text)) return;
-    e = n.next;
+    e = placeIn(n.next);
   }
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/quoripc.h"
 #include "platform/quorxvtw.h"
 #include "quordlg/records.h"
 
@@ -48,5 +49,13 @@ int16_t _GETINDEXOPTION(const char* text, int16_t first, int16_t last);
 long _CBVARSWIN(WINDOW win, EVENT* ev); // its event handler
 void _CLOSEVARSWIN();                   // closes the window if there is one
 WINDOW _GETVARSWINDOW();                // the open variables window; 0 when none
+void _VINITVARSWIN();                   // fills the variables and then the details
+void _VSHOWVARINFO();                   // the buttons and details for the selection
+// The missing-values text of a variable as a block of the library heap
+// (free it with _DLGFREE); null when the heap refuses.
+char* _PSZMISSINGVALUES(const VarDescriptor* descriptor);
+void _VGOTOVARIABLE(int32_t listId);    // the data editor goes to the first selected variable
+// Shows a note of the host while marking it as this window's; its result.
+int16_t _IVARSWINNOTE(int16_t number, int16_t flag);
 
 }  // extern "C"

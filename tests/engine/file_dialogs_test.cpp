@@ -153,6 +153,17 @@ TEST_F(WrapperTest, ChosenPathsTypesCancelsAndFailures) {
   EXPECT_STREQ(path_, "C:\\DATA\\OLD.QDT");
   EXPECT_TRUE(pt::alerts().empty());
 
+  // an existing file is replaced only when the user says so
+  r = request(1, typesText(1), "C:\\DATA\\NEW.QDT");
+  pt::writeFile("C:\\DATA\\NEW.QDT", {1});
+  pt::pushModalStep([] {
+    pt::fileDialogChoose("OLD.QDT", false);
+    EXPECT_NE(pt::fileDialogWindow(), 0);
+    pt::fileDialogCancel();
+  });
+  EXPECT_EQ(_COMMONDIALOGWRAPPER(&r), 1);
+  EXPECT_STREQ(path_, "C:\\DATA\\NEW.QDT");
+
   const std::pair<uint32_t, int16_t> failures[] = {{CDERR_STRUCTSIZE, 6547}, {CDERR_NOHOOK, 6557},
                                                    {FNERR_SUBCLASSFAILURE, 6558}, {FNERR_INVALIDFILENAME, 6559},
                                                    {FNERR_BUFFERTOOSMALL, 6560}, {CDERR_DIALOGFAILURE, 6546},
@@ -247,12 +258,14 @@ TEST_F(FileProcTest, EachProcedureSubmitsItsCommandFromTheChosenFile) {
       {168, true, "Save Data Analysis as data file", "C:\\DATA\\OUT", "C:\\DATA\\OUT.QDT"},
       {175, false, "Run", "C:\\DATA\\SURVEY.QDT", "C:\\DATA\\SURVEY.QDT"},
       {176, false, "Include", "C:\\DATA\\SURVEY.QDT", "C:\\DATA\\SURVEY.QDT"},
+      {180, false, "Chart Template", "C:\\DATA\\SURVEY.QDT", "C:\\DATA\\SURVEY.QDT"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.proc);
     SetUp();
     start(c.proc);
     pt::writeFile("C:\\DATA\\SURVEY.QDT", {1});
+    if (c.proc == 180) pt::hostWindow(5, true);
     chooseNext(c.name);
     EXPECT_EQ(_BSTATSDIALOG(100 + c.proc), 1);
     ASSERT_FALSE(pt::fileDialogRuns().empty());
@@ -260,7 +273,18 @@ TEST_F(FileProcTest, EachProcedureSubmitsItsCommandFromTheChosenFile) {
     EXPECT_EQ(run.save, c.save);
     EXPECT_EQ(run.title, c.title);
     EXPECT_EQ(kept(100).text.s, c.path);
-    EXPECT_NE(lastSubmitted().find(c.path), std::string::npos) << lastSubmitted();
+    if (c.proc == 180) {
+      // the chart window gets the template block: the check box word, then the path
+      ASSERT_FALSE(pt::requests().empty());
+      const pt::Request& block = pt::requests().back();
+      EXPECT_EQ(block.ordinal, 52);
+      EXPECT_EQ(block.request, 44);
+      const std::string sent(block.block.begin() + 2, block.block.end() - 1);
+      EXPECT_EQ(sent, c.path);
+      EXPECT_EQ(block.block[0], 1);  // first opening: the option starts set
+    } else {
+      EXPECT_NE(lastSubmitted().find(c.path), std::string::npos) << lastSubmitted();
+    }
     EXPECT_TRUE(_PROCEDUREVECTOR[c.proc].loaded());
     EXPECT_EQ(_PROCEDUREVECTOR[c.proc].stop, 0);
     TearDown();
@@ -380,4 +404,20 @@ TEST_F(FileProcTest, MissingResourceIsNamedAndCancels) {
   EXPECT_EQ(pt::alerts()[0].args, PlatArgs{int64_t(6526)});
   EXPECT_EQ(_PROCEDUREVECTOR[180].stop, 1);
   EXPECT_TRUE(pt::fileDialogRuns().empty());
+}
+
+// No memory for the request: the out-of-memory report, no dialog, and the
+// kept path of an earlier run stays.
+TEST_F(FileProcTest, NoMemoryForTheRequestKeepsTheKeptValues) {
+  start(175);
+  chooseNext("C:\\DATA\\SURVEY.QDT");
+  ASSERT_EQ(_BSTATSDIALOG(275), 1);
+  const size_t runs = pt::fileDialogRuns().size();
+  pt::failAllocation(1);
+  EXPECT_EQ(_BSTATSDIALOG(275), 0);
+  EXPECT_EQ(pt::fileDialogRuns().size(), runs);
+  ASSERT_FALSE(pt::messages().empty());
+  EXPECT_EQ(pt::messages().back().ordinal, 31);
+  ASSERT_TRUE(_PROCEDUREVECTOR[175].loaded());
+  EXPECT_EQ(kept(100).text.s, "C:\\DATA\\SURVEY.QDT");
 }
