@@ -27,9 +27,6 @@
 extern "C" {
 int32_t g_dialogBusy = 0;
 
-// The variable sets are built with their own family; until it is linked
-// the sets never change.
-__attribute__((weak)) int32_t _VARSETSTAMP() { return 0; }
 }
 
 namespace {
