@@ -11,6 +11,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/proc_lookup.h"
 #include "platform/quormgr.h"
 #include "platform/quorxvtw.h"
 #include "quordlg/control_helpers.h"
@@ -39,11 +40,6 @@ bool representable(int32_t p, int64_t id, int32_t& out) {
 void internalError(const char* code) { QUORMGR_36(3346, 0, 0, code); }
 
 OpWords idWords(int32_t id) { return OpWords::fromParams({id, 0, 0, 0, 0}); }
-
-ProcImage* imageOf(int32_t p) {
-  if (p < 0 || p >= kProcCount) return nullptr;
-  return _PROCEDUREVECTOR[p].image.get();
-}
 
 // A control of a procedure found by id: its vector index and the image's
 // generation at the look-up, to tell whether the image is still the same.
@@ -88,10 +84,8 @@ bool lookUp(int32_t p, int32_t id, Ctl& c, bool alert) {
 // The window of the dialog whose vectors include index vi; 0 when closed.
 WINDOW holdingDialogWindow(int32_t p, int32_t vi) {
   const ProcImage* img = imageOf(p);
-  if (img == nullptr) return 0;
-  for (const DialogRecord& d : img->dialogs)
-    if (vi >= d.firstVector && int64_t(vi) < int64_t(d.firstVector) + d.controlCount) return d.window;
-  return 0;
+  const DialogRecord* d = img != nullptr && vi >= 0 ? dialogOfVector(*img, size_t(vi)) : nullptr;
+  return d != nullptr ? d->window : 0;
 }
 
 // The layer copies of the control at vi: the run of consecutive vectors

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/proc_lookup.h"
 #include "platform/quormgr.h"
 #include "platform/quorxvtw.h"
 #include "platform/win16.h"
@@ -88,7 +89,7 @@ int16_t _REPLACE_EDIT_SELECT(WINDOW dialog, int16_t id, const char* text, int32_
     WIN_SELECT_ITEM_TEXT(ctl, caret, caret);
     return 0;
   }
-  if (proc < 0 || proc >= kProcCount) return 0;
+  if (!procInTable(proc)) return 0;
   const int32_t vi = _LGETCTLINDEXINPROCVEC(proc, id);
   if (vi < 0) {
     QUORMGR_36(1068, 0, 0, int32_t(id));

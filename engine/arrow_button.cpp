@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/library_state.h"
 #include "platform/quorxvtw.h"
 #include "platform/win16.h"
 #include "quordlg/control_helpers.h"
@@ -247,8 +248,11 @@ LRESULT ARROWBUTTONWNDPROC(HWND win, UINT msg, WPARAM wParam, LPARAM lParam) {
   }
 }
 
-void _INITARROWBUTTON() {
-  if (g_registered) return;
+}  // extern "C"
+
+namespace {
+
+void registerClass() {
   WNDCLASS wc;
   wc.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
   wc.lpfnWndProc = ARROWBUTTONWNDPROC;
@@ -260,19 +264,41 @@ void _INITARROWBUTTON() {
   wc.hbrBackground = HBRUSH(6);
   wc.lpszMenuName = nullptr;
   wc.lpszClassName = kClassName;
-  RegisterClass(&wc);
-  // 16 x 16 checkerboard, rows of two bytes: even rows 0x55, odd rows 0xAA
+  g_registered = RegisterClass(&wc) != 0;
+}
+
+// 16 x 16 checkerboard, rows of two bytes: even rows 0x55, odd rows 0xAA
+HBITMAP makePattern() {
   uint8_t bits[32];
   for (int row = 0; row < 16; ++row) bits[2 * row] = bits[2 * row + 1] = row % 2 == 0 ? 0x55 : 0xAA;
-  g_pattern = CreateBitmap(16, 16, 1, 1, bits);
-  g_registered = true;
+  return CreateBitmap(16, 16, 1, 1, bits);
+}
+
+// The tests' fresh library goes with a fresh platform: the class as well.
+void releaseForTests() {
+  if (g_pattern != 0) DeleteObject(g_pattern);
+  g_pattern = 0;
+  if (g_registered) UnregisterClass(kClassName, HINSTANCE(GET_VALUE(0, ATTR_APP_INSTANCE)));
+  g_registered = false;
+}
+const bool g_resetRegistered = (registerLibraryReset(&releaseForTests), true);
+
+}  // namespace
+
+extern "C" {
+
+// The class, once registered, stays for the life of the process: a button
+// made after the clean-up (a dialog still open at shut-down, a host that
+// starts the library again) still finds it.  The clean-up releases only the
+// pattern bitmap, which the next start-up makes again.
+void _INITARROWBUTTON() {
+  if (!g_registered) registerClass();
+  if (g_pattern == 0) g_pattern = makePattern();
 }
 
 void _CLEANUPARROWBUTTON() {
   if (g_pattern != 0) DeleteObject(g_pattern);
   g_pattern = 0;
-  if (g_registered) UnregisterClass(kClassName, HINSTANCE(GET_VALUE(0, ATTR_APP_INSTANCE)));
-  g_registered = false;
 }
 
 HWND _NEWWINDOWARROWBUTTON(const RCT* rect, WINDOW parent, int16_t childId) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/library_state.h"
+#include "engine/syntax_quotes.h"
 #include "platform/quorde.h"
 #include "platform/quoredit.h"
 #include "platform/quorgraf.h"
@@ -51,6 +52,7 @@ uint16_t g_capacity = 0;         // bytes of that block; 0 before the first appe
 size_t g_length = 0;             // characters in it
 bool g_generating = false;       // a generation is under way
 int32_t g_lastCommandProc = 0;   // procedure whose command walk last ran to its end
+char g_openQuote = 0;            // the quote the text leaves open (0 none)
 
 void resetState() {
     g_text = nullptr;
@@ -58,6 +60,7 @@ void resetState() {
     g_length = 0;
     g_generating = false;
     g_lastCommandProc = 0;
+    g_openQuote = 0;
     _BABORT = 0;
 }
 const bool g_registered = (registerLibraryReset(&resetState), true);
@@ -66,6 +69,7 @@ void freeText() {
     if (g_text != nullptr) QUORHEAP_8(g_text);
     g_text = nullptr;
     g_length = 0;
+    g_openQuote = 0;
 }
 
 bool isBlankChar(char c) { return c == ' ' || c == '\t' || c == '\n'; }
@@ -373,9 +377,6 @@ void sendTemplateBlock() {
     QUORHEAP_8(block);
 }
 
-// True when the procedure has command text to generate.
-bool hasCommandText(const ProcRecord& rec) { return rec.image && !rec.image->commands.empty(); }
-
 // Submits a text; a refusal shows note 3381. True when submitted.
 bool submit(const char* text) {
     int32_t request = 0;
@@ -435,6 +436,7 @@ extern "C" int16_t _APPENDSYNTAX(const char* piece) {
         }
         g_text[0] = '\0';
         g_length = 0;
+        g_openQuote = 0;
         g_capacity = uint16_t(kSyntaxTextStep);
     }
     if (g_text == nullptr) return 1;  // the text went away after an earlier failure
@@ -462,8 +464,11 @@ extern "C" int16_t _APPENDSYNTAX(const char* piece) {
     }
     std::memcpy(g_text + g_length, piece, pieceLen + 1);
     g_length += pieceLen;
+    g_openQuote = quoteOpenAfter(g_openQuote, std::string_view(piece, pieceLen));
     return 0;
 }
+
+char openQuoteOfCommandText() { return g_generating && g_text != nullptr ? g_openQuote : 0; }
 
 extern "C" int16_t _REGISTERSPECIALSYNTAX(int16_t type, SpecialSyntaxFn generator) {
     if (type < 1 || type >= kSpecialTypes) return 0;
@@ -503,7 +508,7 @@ extern "C" char* _SPECIALSYNTAX(int32_t proc, int16_t type) {
 }
 
 extern "C" int16_t _SUBCOMMANDSYNTAX(int32_t proc, int16_t* subIndex, int16_t* entryIndex) {
-    if (!g_generating || subIndex == nullptr || entryIndex == nullptr || proc < 0 || proc >= kProcCount ||
+    if (!g_generating || subIndex == nullptr || entryIndex == nullptr || !procInTable(proc) ||
         !_PROCEDUREVECTOR[proc].image)
         return 1;
     ProcImage& image = *_PROCEDUREVECTOR[proc].image;
@@ -547,12 +552,12 @@ extern "C" int16_t _GENERATEPROCSYNTAX(int32_t proc, int16_t paste) {
         QUORMGR_36(3346, 0, 0, "SYN007");
         return 1;
     }
-    if (proc < 0 || proc >= kProcCount) {
+    if (!procInTable(proc)) {
         QUORMGR_36(3346, 0, 0, "SYN006");
         return 1;
     }
     ProcRecord& rec = _PROCEDUREVECTOR[proc];
-    if (proc != kTemplateProc && paste == 0 && hasCommandText(rec) && QUORIPC_25() == 0) {
+    if (proc != kTemplateProc && paste == 0 && rec.image && hasCommandText(*rec.image) && QUORIPC_25() == 0) {
         QUORMGR_38(3381, 0, 0);
         return 1;
     }

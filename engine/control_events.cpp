@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/proc_lookup.h"
 #include "platform/quormgr.h"
 #include "platform/quorxvtw.h"
 #include "quordlg/control_helpers.h"
@@ -134,17 +135,17 @@ int16_t editTextChange(const Where& at, WINDOW dialogWin, int32_t vi, int32_t id
 extern "C" {
 
 int16_t _DECODECTLEVENT(int16_t rawId, WINDOW win, EVENT* ev, DialogRecord* dialog, int32_t p) {
-  if (p < 0 || p >= kProcCount || dialog == nullptr) return 1;
-  ProcImage* img = _PROCEDUREVECTOR[p].image.get();
-  if (img == nullptr) return 1;
+  ProcImage* img = imageOf(p);
+  if (img == nullptr || dialog == nullptr) return 1;
   const bool forced = rawId < 0;
   const int32_t id = std::abs(int32_t(rawId));
 
   Where at;
   at.proc = p;
   at.generation = img->generation;
-  at.first = std::max<int32_t>(0, dialog->firstVector);
-  at.end = int32_t(std::min<int64_t>(int64_t(img->vectors.size()), int64_t(dialog->firstVector) + dialog->controlCount));
+  const VectorSpan span = vectorsOf(*img, *dialog);
+  at.first = int32_t(span.first);
+  at.end = int32_t(span.end);
   int32_t vi = -1;
   for (int32_t i = at.first; i < at.end; ++i) {
     if (img->vectors[size_t(i)].id == id && img->vectors[size_t(i)].layer > 0) {

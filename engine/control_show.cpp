@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/proc_lookup.h"
 #include "platform/quorxvtw.h"
 #include "quordlg/control_support.h"
 #include "quordlg/engine.h"
@@ -67,9 +68,9 @@ std::string describeControl(WINDOW dialog, int32_t controlId) {
   int32_t vi = -1;
   for (const DialogRecord& d : img->dialogs) {
     if (d.window != dialog) continue;
-    const int64_t end = int64_t(d.firstVector) + d.controlCount;
-    for (int64_t i = d.firstVector; i < end && i < int64_t(img->vectors.size()); ++i) {
-      if (i >= 0 && img->vectors[size_t(i)].id == controlId && img->vectors[size_t(i)].layer > 0) {
+    const VectorSpan s = vectorsOf(*img, d);
+    for (size_t i = s.first; i < s.end; ++i) {
+      if (img->vectors[i].id == controlId && img->vectors[i].layer > 0) {
         vi = int32_t(i);
         break;
       }

@@ -72,8 +72,6 @@ void resetDialogEvents() {
 }
 const bool kResetRegistered = (registerLibraryReset(&resetDialogEvents), true);
 
-bool validProc(int32_t p) { return p >= 0 && p < kProcCount; }
-
 bool registerWindow(WINDOW win, int32_t dialogId) {
   if (QUORMGR_69(win, kWindowKind, int16_t(dialogId)) == 0) return false;
   g_registered.insert(win);
@@ -87,7 +85,7 @@ void unregisterWindow(WINDOW win) {
 }
 
 DialogRecord* dialogOfWindow(int32_t p, WINDOW win) {
-  if (!validProc(p) || win == 0) return nullptr;
+  if (!procInTable(p) || win == 0) return nullptr;
   ProcImage* img = _PROCEDUREVECTOR[p].image.get();
   if (img == nullptr) return nullptr;
   for (DialogRecord& d : img->dialogs)
@@ -181,12 +179,6 @@ bool inFocusReopenSet(int32_t p) {
     default:
       return false;
   }
-}
-
-bool generatesCommandText(const ProcImage& img) {
-  if (img.commands.size() > 1) return true;
-  if (img.commands.empty()) return false;
-  return !img.commands.front().text.empty() || img.commands.front().subcommands > 0;
 }
 
 // ---- E_CREATE --------------------------------------------------------------------------
@@ -292,10 +284,9 @@ Outcome onCreate(int32_t p, WINDOW win) {
     relayout(win);
   }
   if (rec.loaded() && !rec.image->dialogs.empty()) {
-    const DialogRecord& d = rec.image->dialogs.front();
-    const int64_t end = int64_t(d.firstVector) + d.controlCount;
-    for (int64_t i = d.firstVector; i < end && i < int64_t(rec.image->vectors.size()); ++i) {
-      if (i >= 0 && rec.image->vectors[size_t(i)].reorder != -1) {
+    const VectorSpan s = vectorsOf(*rec.image, rec.image->dialogs.front());
+    for (size_t i = s.first; i < s.end; ++i) {
+      if (rec.image->vectors[i].reorder != -1) {
         _ADDREORDERMENUITEMS(win);
         break;
       }
@@ -376,7 +367,7 @@ Outcome onCloseBox(int32_t p, WINDOW win) {
 Outcome onOk(int32_t p, WINDOW win) {
   ProcRecord& rec = _PROCEDUREVECTOR[p];
   if (!rec.loaded() || rec.currentDialog != p + 100) return Outcome{};
-  if (QUORIPC_25() == 0 && generatesCommandText(*rec.image)) {
+  if (QUORIPC_25() == 0 && hasCommandText(*rec.image)) {
     QUORMGR_38(3381, 0, 0);
     return Outcome{};
   }
@@ -596,7 +587,7 @@ long _EVENTMAPPER_CB(WINDOW win, EVENT* ev) {
   }
   if (ev == nullptr) return 1;
   const int32_t p = ev->type == E_CREATE ? g_openingProc : _FINDPROCOFWINDOW(win);
-  if (!validProc(p)) return 1;
+  if (!procInTable(p)) return 1;
   if (g_dialogBusy != 0) return 1;
 
   ProcRecord& rec = _PROCEDUREVECTOR[p];
@@ -624,7 +615,7 @@ long _EVENTMAPPER_CB(WINDOW win, EVENT* ev) {
 }
 
 int16_t _CANCELDIALOG(WINDOW win, int32_t* busy, ProcRecord* rec, int32_t p, int16_t* first, int16_t button) {
-  if (!validProc(p) || rec == nullptr) return 0;
+  if (!procInTable(p) || rec == nullptr) return 0;
   // The procedure's first opening: its main dialog has not closed since the
   // load and no PermI was taken (a Reset takes one).  A later opening whose
   // PermI could not be taken keeps its procedure loaded.
@@ -683,10 +674,10 @@ void _SETDIALOGAPPDATA(WINDOW win, DialogRecord* dialog) {
   uint64_t generation = 0;
   for (int32_t p = 0; p < kProcCount && proc < 0; ++p) {
     ProcImage* img = _PROCEDUREVECTOR[p].image.get();
-    if (img == nullptr || img->dialogs.empty()) continue;
-    if (dialog >= img->dialogs.data() && dialog < img->dialogs.data() + img->dialogs.size()) {
+    if (img == nullptr) continue;
+    if (const std::optional<size_t> at = indexIn(img->dialogs, static_cast<const DialogRecord*>(dialog))) {
       proc = p;
-      index = int32_t(dialog - img->dialogs.data());
+      index = int32_t(*at);
       generation = img->generation;
     }
   }
@@ -718,7 +709,7 @@ DialogRecord* _GETDIALOGRECORDOFWINDOW(WINDOW win, DialogRecord** slot) {
   auto it = g_appData.find(win);
   if (it != g_appData.end() && GET_APP_DATA(win) == long(reinterpret_cast<intptr_t>(it->second))) {
     const DialogAppData& data = *it->second;
-    if (validProc(data.proc)) {
+    if (procInTable(data.proc)) {
       ProcImage* img = _PROCEDUREVECTOR[data.proc].image.get();
       if (img != nullptr && img->generation == data.generation && data.dialogIndex >= 0 &&
           size_t(data.dialogIndex) < img->dialogs.size())
@@ -738,7 +729,7 @@ void _FREEDIALOGAPPDATA(WINDOW win) {
 }
 
 void _RUNLISTSELECTIONEVENTS(int32_t p) {
-  if (!validProc(p)) return;
+  if (!procInTable(p)) return;
   ProcRecord& rec = _PROCEDUREVECTOR[p];
   if (!rec.loaded()) return;
   const int32_t index = _FINDDIALOGINDEX(p, rec.currentDialog);
@@ -747,12 +738,10 @@ void _RUNLISTSELECTIONEVENTS(int32_t p) {
     return;
   }
   const uint64_t generation = rec.image->generation;
-  const DialogRecord d = rec.image->dialogs[size_t(index)];
-  const int64_t end = int64_t(d.firstVector) + d.controlCount;
-  for (int64_t i = d.firstVector; i < end; ++i) {
-    if (!rec.image || rec.image->generation != generation || i < 0 || size_t(i) >= rec.image->vectors.size())
-      break;
-    const ControlVector& v = rec.image->vectors[size_t(i)];
+  const VectorSpan s = vectorsOf(*rec.image, rec.image->dialogs[size_t(index)]);
+  for (size_t i = s.first; i < s.end; ++i) {
+    if (!rec.image || rec.image->generation != generation || i >= rec.image->vectors.size()) break;
+    const ControlVector& v = rec.image->vectors[i];
     if ((v.kind != Kind::SList && v.kind != Kind::VList) || v.layer <= 0) continue;
     const int32_t id = v.id;
     const WINDOW w = _GETCTLWINDOW(p, id);
@@ -761,7 +750,7 @@ void _RUNLISTSELECTIONEVENTS(int32_t p) {
 }
 
 void _REFRESHDLGLISTS(int32_t p) {
-  if (!validProc(p)) return;
+  if (!procInTable(p)) return;
   ProcRecord& rec = _PROCEDUREVECTOR[p];
   if (rec.state == 0 || rec.state == -2) return;
   if (_DLGDICT.added > rec.seenAdded) _ADDNEWDICTVARSTOLISTS(p);
@@ -770,7 +759,7 @@ void _REFRESHDLGLISTS(int32_t p) {
 }
 
 void _REFILLSOURCELISTS(int32_t p) {
-  if (!validProc(p)) return;
+  if (!procInTable(p)) return;
   ProcRecord& rec = _PROCEDUREVECTOR[p];
   if (!rec.loaded() || !rec.working) return;
   const uint64_t generation = rec.image->generation;
@@ -783,7 +772,7 @@ void _REFILLSOURCELISTS(int32_t p) {
 }
 
 void _FOCUSFIRSTSOURCELIST(int32_t p) {
-  if (!validProc(p)) return;
+  if (!procInTable(p)) return;
   ProcRecord& rec = _PROCEDUREVECTOR[p];
   if (!rec.loaded()) return;
   for (const ControlVector& v : rec.image->vectors) {
@@ -798,7 +787,7 @@ void _FOCUSFIRSTSOURCELIST(int32_t p) {
 }
 
 int16_t _BWASPROCDLGCANCELLED(int32_t p) {
-  if (!validProc(p)) return 0;
+  if (!procInTable(p)) return 0;
   const ProcRecord& rec = _PROCEDUREVECTOR[p];
   if ((p == 3 || p == 177) && rec.blockOffset == 0) return 0;
   return rec.stop;

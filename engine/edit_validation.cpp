@@ -2,12 +2,14 @@
 // the edit's validation kind), and as a whole before OK and Continue (format,
 // range and the rules against a partner edit); actions 117 and 147.
 #include <array>
+#include <optional>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
 
+#include "engine/proc_lookup.h"
 #include "platform/quormgr.h"
 #include "platform/quorxvtw.h"
 #include "quordlg/control_support.h"
@@ -35,8 +37,6 @@ int kindOf(int32_t word) {
   const int k = int(word & 0xF);
   return k >= 8 ? k - 16 : k;
 }
-
-bool validProc(int32_t p) { return p >= 0 && p < kProcCount; }
 
 // The reserved words a variable name may not be, compared exactly.
 constexpr const char* kReserved[] = {"ALL", "AND", "BY", "EQ", "GE", "GT", "        ", "LE", "LT", "NE", "NOT",
@@ -112,13 +112,12 @@ struct EditPlace {
 
 EditPlace placeOf(int32_t p, const ControlVector* v) {
   EditPlace at;
-  if (!validProc(p) || v == nullptr) return at;
-  ProcImage* img = _PROCEDUREVECTOR[p].image.get();
-  if (img == nullptr || img->vectors.empty()) return at;
-  const ControlVector* first = img->vectors.data();
-  if (v < first || v >= first + img->vectors.size()) return at;
+  ProcImage* img = imageOf(p);
+  if (img == nullptr) return at;
+  const std::optional<size_t> index = indexIn(img->vectors, v);
+  if (!index) return at;
   at.image = img;
-  at.index = int32_t(v - first);
+  at.index = int32_t(*index);
   return at;
 }
 
@@ -130,21 +129,14 @@ void selectWholeText(int32_t p, int32_t id) {
 // else the first copy of it; null when the dialog has none.
 ControlVector* dialogEdit(ProcImage& img, const DialogRecord& d, int32_t id) {
   ControlVector* any = nullptr;
-  const int64_t end = int64_t(d.firstVector) + d.controlCount;
-  for (int64_t i = d.firstVector; i < end && i < int64_t(img.vectors.size()); ++i) {
-    if (i < 0) continue;
-    ControlVector& v = img.vectors[size_t(i)];
+  const VectorSpan s = vectorsOf(img, d);
+  for (size_t i = s.first; i < s.end; ++i) {
+    ControlVector& v = img.vectors[i];
     if (v.id != id || v.kind != Kind::Edit) continue;
     if (v.layer > 0) return &v;
     if (any == nullptr) any = &v;
   }
   return any;
-}
-
-DialogRecord* dialogOfVector(ProcImage& img, int32_t vi) {
-  for (DialogRecord& d : img.dialogs)
-    if (vi >= d.firstVector && int64_t(vi) < int64_t(d.firstVector) + d.controlCount) return &d;
-  return nullptr;
 }
 
 }  // namespace
@@ -311,13 +303,12 @@ int16_t _CHECKEDITVALUE(DialogRecord* dialog, ControlVector* edit, ControlVector
 }
 
 int16_t _CHECKREQUIREDEDITS(DialogRecord* dialog, int32_t p) {
-  if (dialog == nullptr || !validProc(p)) return 1;
+  if (dialog == nullptr || !procInTable(p)) return 1;
   ProcImage* img = _PROCEDUREVECTOR[p].image.get();
   if (img == nullptr) return 1;
-  const int64_t end = int64_t(dialog->firstVector) + dialog->controlCount;
-  for (int64_t i = dialog->firstVector; i < end && i < int64_t(img->vectors.size()); ++i) {
-    if (i < 0) continue;
-    ControlVector& v = img->vectors[size_t(i)];
+  const VectorSpan s = vectorsOf(*img, *dialog);
+  for (size_t i = s.first; i < s.end; ++i) {
+    ControlVector& v = img->vectors[i];
     // every copy, hidden layer copies too: a value the user left on another
     // layer is submitted as well
     if (v.kind != Kind::Edit) continue;
@@ -330,7 +321,7 @@ int16_t _CHECKREQUIREDEDITS(DialogRecord* dialog, int32_t p) {
 }
 
 void _VALIDATERANGE(const OpWords& w, int32_t p) {
-  if (!validProc(p)) return;
+  if (!procInTable(p)) return;
   ProcRecord& rec = _PROCEDUREVECTOR[p];
   ProcImage* img = rec.image.get();
   const int32_t id = w.p(1);
@@ -347,7 +338,7 @@ void _VALIDATERANGE(const OpWords& w, int32_t p) {
     }
   }
   ControlVector* edit = &img->vectors[size_t(vi)];
-  DialogRecord* dialog = dialogOfVector(*img, vi);
+  DialogRecord* dialog = dialogOfVector(*img, size_t(vi));
   ControlVector* partner = nullptr;
   const int32_t pi = _LGETCTLINDEXINPROCVEC(p, id + 1);
   if (pi >= 0 && img->vectors[size_t(pi)].kind == Kind::Edit) partner = &img->vectors[size_t(pi)];
@@ -385,7 +376,7 @@ void _VALIDATERANGE(const OpWords& w, int32_t p) {
 }
 
 void _VERIFYFORMAT(const OpWords& w, int32_t p) {
-  if (!validProc(p)) return;
+  if (!procInTable(p)) return;
   ProcRecord& rec = _PROCEDUREVECTOR[p];
   const int32_t id = w.p(1);
   const int32_t vi = _LGETCTLINDEXINPROCVEC(p, id);

@@ -3,6 +3,7 @@
 // of its guard controls passes its own rule.
 #include <cstring>
 
+#include "engine/proc_lookup.h"
 #include "platform/quormgr.h"
 #include "platform/quorxvtw.h"
 #include "quordlg/control_state.h"
@@ -97,7 +98,7 @@ extern "C" {
 // A control the procedure lacks holds no guard back: it passes.  So does a
 // comparison list that is missing.
 int16_t _EVALENABLERULE(int32_t controlId, int32_t p) {
-  if (p < 0 || p >= kProcCount) return 1;
+  if (!procInTable(p)) return 1;
   const ProcRecord& rec = _PROCEDUREVECTOR[p];
   if (!rec.image) return 1;
   const int32_t vi = _LGETCTLINDEXINPROCVEC(p, controlId);

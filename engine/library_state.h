@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/proc_lookup.h"
 #include "quordlg/cbf.h"
 #include "quordlg/engine.h"
 
@@ -34,9 +35,6 @@ extern std::string g_recordedTempFile;
 // Submits a fixed command text (the exported _SUBMITCOMMANDTEXT): false,
 // after the engine-busy note, when the engine link refused it.
 bool submitFixedCommand(const char* text);
-
-// True for a procedure number that has a record in the procedure table.
-inline bool procInTable(int32_t p) { return p >= 0 && p < kProcCount; }
 
 // A module's way of putting its own library variables back to their load-time
 // values when resetLibraryForTests runs.  Register once, from a static

@@ -2,17 +2,13 @@
 // dialogs and windows, and the current-value rule.
 #include <algorithm>
 
+#include "engine/proc_lookup.h"
 #include "platform/quormgr.h"
 #include "platform/quorxvtw.h"
 #include "quordlg/control_support.h"
 #include "quordlg/engine.h"
 
 namespace {
-
-const ProcImage* imageOf(int32_t p) {
-  if (p < 0 || p >= kProcCount) return nullptr;
-  return _PROCEDUREVECTOR[p].image.get();
-}
 
 // Vectors searched: those the dialog records cover (the loader makes their
 // sum equal to the vector count; the smaller bound is kept regardless).
@@ -26,15 +22,6 @@ size_t coveredVectors(const ProcImage& img) {
 const DialogRecord* dialogById(const ProcImage& img, int32_t id) {
   for (const DialogRecord& d : img.dialogs)
     if (d.id == id) return &d;
-  return nullptr;
-}
-
-const DialogRecord* dialogHolding(const ProcImage& img, int32_t controlId) {
-  const size_t n = img.vectors.size();
-  for (const DialogRecord& d : img.dialogs) {
-    for (int64_t i = d.firstVector; i < int64_t(d.firstVector) + d.controlCount && i < int64_t(n); ++i)
-      if (i >= 0 && img.vectors[size_t(i)].id == controlId) return &d;
-  }
   return nullptr;
 }
 
@@ -56,15 +43,14 @@ int32_t _LGETCTLINDEXINPROCVEC(int32_t p, int32_t controlId) {
 int32_t _FINDCTLDIALOG(int32_t p, int32_t controlId) {
   const ProcImage* img = imageOf(p);
   if (img == nullptr) return -1;
-  const DialogRecord* d = dialogHolding(*img, controlId);
+  const DialogRecord* d = firstDialogHolding(*img, controlId);
   return d != nullptr ? d->id : -1;
 }
 
+// The window of the dialog whose control the id is (see eventDialogOf).
 WINDOW _GETCTLWINDOW(int32_t p, int32_t controlId) {
   if (controlId < 0) return 0;
-  const ProcImage* img = imageOf(p);
-  if (img == nullptr) return 0;
-  const DialogRecord* d = dialogHolding(*img, controlId);
+  const DialogRecord* d = eventDialogOf(p, controlId);
   if (d == nullptr || d->window == 0) return 0;
   return GET_CTL_WINDOW(d->window, controlId);
 }
@@ -78,8 +64,7 @@ WINDOW _GETDIALOGWINDOW(int32_t p, int32_t dialogId) {
 }
 
 WINDOW _SETDIALOGWINDOW(int32_t p, int32_t dialogId, WINDOW window) {
-  if (p < 0 || p >= kProcCount) return 0;
-  ProcImage* img = _PROCEDUREVECTOR[p].image.get();
+  ProcImage* img = imageOf(p);
   if (img == nullptr) return 0;
   for (DialogRecord& d : img->dialogs) {
     if (d.id == dialogId) {
@@ -112,12 +97,12 @@ int32_t _FINDDIALOGINDEX(int32_t p, int32_t dialogId) {
 }
 
 int32_t _GETCURRENTDIALOG(int32_t p) {
-  if (p < 0 || p >= kProcCount) return 0;
+  if (!procInTable(p)) return 0;
   return _PROCEDUREVECTOR[p].currentDialog;
 }
 
 ValueRecord* _CURRENTVALUERECORD(int32_t p, int32_t vi) {
-  if (p < 0 || p >= kProcCount) return nullptr;
+  if (!procInTable(p)) return nullptr;
   ProcRecord& rec = _PROCEDUREVECTOR[p];
   if (!rec.image || vi < 0 || size_t(vi) >= rec.image->vectors.size()) return nullptr;
   if (rec.image->vectors[size_t(vi)].workingInUse && rec.working && size_t(vi) < rec.working->rec.size())

@@ -5,6 +5,7 @@
 #include <new>
 #include <vector>
 
+#include "engine/proc_lookup.h"
 #include "platform/quoripc.h"
 #include "platform/quortrnb.h"
 #include "quordlg/engine.h"
@@ -128,7 +129,7 @@ int16_t _ADVREORDERHOOK(int32_t proc, int32_t listId, int32_t direction) {
 void _EXECUTEOPCODES(int32_t controlId, int32_t proc, int32_t event) { _RUNCTLEVENTOPS(proc, controlId, event); }
 
 void _RUNCTLEVENTOPS(int32_t proc, int32_t controlId, int32_t event) {
-  if (proc < 0 || proc >= kProcCount) return;
+  if (!procInTable(proc)) return;
   if (_ADVOPHOOK(proc, controlId, event)) return;
   if (QUORTRNB_3(proc, controlId, event) != 0) return;
 
@@ -139,7 +140,9 @@ void _RUNCTLEVENTOPS(int32_t proc, int32_t controlId, int32_t event) {
   if (event == -1) {
     list = OpListRef{0, img.defaultOps};
   } else {
-    const int32_t vi = _LGETCTLINDEXINPROCVEC(proc, controlId);
+    // the copy in the dialog whose control it is: a sub-dialog's Cancel runs
+    // its own ops, not those of the main dialog's Cancel
+    const int32_t vi = eventVectorOf(proc, controlId);
     if (vi < 0 || size_t(vi) >= img.vectors.size()) return;
     const ControlVector& v = img.vectors[size_t(vi)];
     const int32_t base = eventBase(v.kind);

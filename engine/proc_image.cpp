@@ -22,7 +22,6 @@ constexpr int32_t kRecordSize[9] = {0, 5, 5, 5, 11, 13, 13, 7, 9};
 
 void memAlert(const char* code) { QUORMGR_36(3346, 0, 0, code); }
 
-bool validProc(int32_t p) { return p >= 0 && p < kProcCount; }
 
 // A block of the legacy size, charged to the heap so that its limits and
 // accounting stay those of the library's own blocks.
@@ -267,7 +266,7 @@ int16_t _LOADPROCIMAGE(int32_t p) {
 }
 
 int16_t _UNLOADPROCIMAGE(int32_t p) {
-  if (!validProc(p)) return 1;
+  if (!procInTable(p)) return 1;
   ProcRecord& rec = _PROCEDUREVECTOR[p];
   // Snapshots and the working pool belong to their owners, who release them
   // first; any left over go with the image, lists and element data included.
@@ -281,7 +280,7 @@ int16_t _UNLOADPROCIMAGE(int32_t p) {
 }
 
 int16_t _CLEARPROCRECORD(int32_t p) {
-  if (!validProc(p)) return 1;
+  if (!procInTable(p)) return 1;
   ProcRecord& rec = _PROCEDUREVECTOR[p];
   rec.permI.reset();
   rec.workI.reset();

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/proc_lookup.h"
+#include "engine/syntax_quotes.h"
 #include "platform/quoripc.h"
 #include "platform/quormgr.h"
 #include "platform/quorxvtw.h"
@@ -13,7 +15,6 @@
 
 namespace {
 
-bool isQuote(char c) { return c == '\'' || c == '"'; }
 bool isDigit(char c) { return static_cast<unsigned char>(c) >= '0' && static_cast<unsigned char>(c) <= '9'; }
 
 bool isBlank(std::string_view s) {
@@ -34,39 +35,45 @@ std::string flattened(std::string_view value) {
     return s;
 }
 
-// The quote character that the prefix leaves open, or 0.
-char openQuoteOf(std::string_view prefix) {
-    char open = 0;
-    for (char c : prefix) {
-        if (open == 0 && isQuote(c)) open = c;
-        else if (c == open) open = 0;
+// A piece built from the definition's own texts (glue) and the user's
+// values.  It knows the quote left open at its end, starting from the quote
+// that the command text built so far leaves open.  A value placed while a
+// quote is open must not close it: each quote character of the value that
+// equals the current quote closes the string, joins with '+' and reopens it
+// with the other quote; the value's last string switches back, so whatever
+// follows finds the quote it would have found without the value.  Glue is
+// taken as it stands: its quotes are the definition's.
+class Quoted {
+ public:
+    Quoted() : open_(openQuoteOfCommandText()) {}
+    Quoted& glue(std::string_view text) {
+        out_ += text;
+        open_ = quoteOpenAfter(open_, text);
+        return *this;
     }
-    return open;
-}
+    Quoted& value(std::string_view v) {
+        if (open_ == 0 || v.find(open_) == std::string_view::npos) return glue(v);
+        char cur = open_;
+        auto swap = [&] {
+            out_ += cur;
+            out_ += '+';
+            cur = cur == '\'' ? '"' : '\'';
+            out_ += cur;
+        };
+        for (char c : v) {
+            if (c == cur) swap();
+            out_ += c;
+        }
+        if (cur != open_) swap();
+        return *this;
+    }
+    std::string take() { return std::move(out_); }
+    size_t size() const { return out_.size(); }
 
-// A value placed between a prefix that opens a quote and a suffix that closes
-// it must not close that quote itself: each quote character of the value
-// that equals the current quote closes the piece, joins with '+' and reopens
-// with the other quote; the last piece switches back so the suffix closes it.
-std::string guardQuoted(std::string_view prefix, std::string_view value, std::string_view suffix) {
-    const char q = openQuoteOf(prefix);
-    if (q == 0 || suffix.find(q) == std::string_view::npos || value.find(q) == std::string_view::npos)
-        return std::string(value);
-    std::string out;
-    char cur = q;
-    auto swap = [&] {
-        out += cur;
-        out += '+';
-        cur = cur == '\'' ? '"' : '\'';
-        out += cur;
-    };
-    for (char c : value) {
-        if (c == cur) swap();
-        out += c;
-    }
-    if (cur != q) swap();
-    return out;
-}
+ private:
+    char open_;
+    std::string out_;
+};
 
 // Word `n` (1-based) of a blank-separated text; empty when missing.
 std::string word(std::string_view text, int n) {
@@ -214,7 +221,7 @@ std::optional<std::string> fieldListPiece(const ControlSyntaxEntry& e, SLIST lis
         internalError("SYN003");
         return std::nullopt;
     }
-    std::string prefixItems;
+    std::vector<Item> prefixItems;
     const int32_t prefixListId = _SAFEATOL(e.offText.c_str());
     if (prefixListId != 0) {
         const int32_t idx = _LGETCTLINDEXINPROCVEC(proc, prefixListId);
@@ -223,28 +230,27 @@ std::optional<std::string> fieldListPiece(const ControlSyntaxEntry& e, SLIST lis
             QUORMGR_36(1068, 0, 0, prefixListId);
             return std::nullopt;
         }
-        for (const Item& it : itemsOf(pv->list.get())) prefixItems += it.text + " ";
+        prefixItems = itemsOf(pv->list.get());
     }
     // Each item's fields are taken as _NTHFIELDOFSLIST takes them, item by
     // item, so no field list of the whole list is made.
-    std::string out;
+    Quoted out;
     eachText(list, [&](std::string_view text) {
         const std::string e1 = flattened(nthField(text, field.n1, field.sep));
         if ((field.flags & 1) && QUORIPC_19(1, e1.c_str()) != 0) return true;
         const std::string e2 = field.second ? flattened(nthField(text, field.n2, field.sep)) : std::string();
         if (field.second && e2.empty()) return true;
-        std::string piece = prefixItems + e.prefix;
-        std::string value = e1;
-        if (field.second) value += field.sep2 + e2;
-        piece += guardQuoted(e.prefix, value, e.suffix) + e.suffix;
-        out += piece + " ";
+        for (const Item& it : prefixItems) out.value(it.text).glue(" ");
+        out.glue(e.prefix).value(e1);
+        if (field.second) out.glue(field.sep2).value(e2);
+        out.glue(e.suffix).glue(" ");
         // Past the size limit the remaining items are not rendered: with a
         // long prefix list before every item the whole text would grow with
         // the product of the two lists' lengths.
         return !pastLimit(out.size());
     });
-    if (out.empty()) return std::nullopt;
-    return out;
+    if (out.size() == 0) return std::nullopt;
+    return out.take();
 }
 
 std::optional<std::string> listPiece(const ControlSyntaxEntry& e, const ValueRecord& kept, int32_t proc) {
@@ -257,59 +263,63 @@ std::optional<std::string> listPiece(const ControlSyntaxEntry& e, const ValueRec
     const std::string& pre = e.prefix;
     const std::string& suf = e.suffix;
     const std::string keyword = e.onText.substr(1);
-    std::string body;
     // Each item's piece is added in turn; once the text is past the size
     // limit the rest cannot bring it back (the quote guard only adds), so the
     // walk stops there and the text returned is past the limit as the whole
     // would be.
+    Quoted body;
     const auto add = [&](const std::string& piece) {
-        body += piece;
-        body += ' ';
-        return !pastLimit(pre.size() + body.size() + suf.size());
+        body.value(piece).glue(" ");
+        return !pastLimit(body.size() + suf.size());
     };
     switch (e.onText[0]) {
         case '!':
+            body.glue(pre);
             eachText(list, [&](std::string_view t) { return add(flattened(t)); });
-            return pre + guardQuoted(pre, body, suf) + suf;
+            return body.glue(suf).take();
         case '|':
         case '?':
-            return pre + suf;
+            return body.glue(pre).glue(suf).take();
         case '~':
         case '*': {
             const int before = e.onText[0] == '~' ? 1 : 3, after = 4 - before;
+            body.glue(pre);
             bool past = false;
             eachText(list, [&](std::string_view t) { return !(past = !add(word(flattened(t), before))); });
-            if (past) return pre + body + suf;
-            body += " " + keyword + " ";
+            if (past) return body.glue(suf).take();
+            body.glue(" ").glue(keyword).glue(" ");
             eachText(list, [&](std::string_view t) { return add(word(flattened(t), after)); });
-            return pre + guardQuoted(pre, body, suf) + suf;
+            return body.glue(suf).take();
         }
         case '%': {
             int32_t prev = 0;
+            body.glue(pre);
             eachText(list, [&](std::string_view t) { return add(fixedColumnPiece(flattened(t), prev)); });
-            return pre + guardQuoted(pre, body, suf) + suf;
+            return body.glue(suf).take();
         }
         case '@':
             return fieldListPiece(e, list, proc);
         case '`': {
             bool first = true;
             eachText(list, [&](std::string_view t) {
-                if (!first) body += " ";
+                if (!first) body.glue(" ");
                 first = false;
-                body += pre + guardQuoted(pre, flattened(t), suf) + suf;
+                body.glue(pre).value(flattened(t)).glue(suf);
                 return !pastLimit(body.size());
             });
-            return body;
+            return body.take();
         }
         case '&':
+            body.glue(pre);
             eachText(list, [&](std::string_view t) {
                 const std::string it = flattened(t);
                 return add(it.substr(0, it.find('(')));
             });
-            return pre + guardQuoted(pre, body, suf) + suf;
+            return body.glue(suf).take();
         case '<':
+            body.glue(pre);
             eachText(list, [&](std::string_view t) { return add(withoutFormats(flattened(t))); });
-            return pre + guardQuoted(pre, body, suf) + suf;
+            return body.glue(suf).take();
         default:
             internalError("SYN003");
             return std::nullopt;
@@ -337,19 +347,19 @@ std::optional<std::string> textPiece(const ControlSyntaxEntry& e, ValueRecord& k
     }
     if (marker == '~') {
         for (char c : e.prefix)
-            if (isQuote(c)) {
+            if (isQuoteChar(c)) {
                 internalError(isEdit ? "SYN001" : "SYN002");
                 return std::nullopt;
             }
         return e.prefix + _SMARTQUOTE(value) + e.suffix;
     }
-    return e.prefix + guardQuoted(e.prefix, value, e.suffix) + e.suffix;
+    return Quoted().glue(e.prefix).value(value).glue(e.suffix).take();
 }
 
 }  // namespace
 
 std::optional<std::string> _CTLSYNTAXTEXT(const ControlSyntaxEntry& entry, int32_t vectorIndex, int32_t proc) {
-    if (proc < 0 || proc >= kProcCount) return std::nullopt;
+    if (!procInTable(proc)) return std::nullopt;
     ProcRecord& rec = _PROCEDUREVECTOR[proc];
     if (!rec.image || !rec.kept || vectorIndex < 0 || size_t(vectorIndex) >= rec.image->vectors.size() ||
         size_t(vectorIndex) >= rec.kept->rec.size())

@@ -12,6 +12,7 @@
 #include <new>
 #include <vector>
 
+#include "engine/proc_lookup.h"
 #include "platform/quormgr.h"
 #include "platform/quorxvtw.h"
 #include "quordlg/control_helpers.h"
@@ -20,8 +21,6 @@
 #include "quordlg/value_copies.h"
 
 namespace {
-
-bool validProc(int32_t p) { return p >= 0 && p < kProcCount; }
 
 // The vectors of a dialog: [first, last).  The first dialog (index 0) stands
 // for every vector of the procedure.
@@ -32,18 +31,17 @@ bool dialogRange(const ProcImage& img, int32_t dialogIndex, size_t& first, size_
     last = img.vectors.size();
     return true;
   }
-  const DialogRecord& d = img.dialogs[size_t(dialogIndex)];
-  first = size_t(std::max<int32_t>(d.firstVector, 0));
-  last = std::min(img.vectors.size(), size_t(std::max<int64_t>(int64_t(d.firstVector) + d.controlCount, 0)));
-  if (first > last) first = last;
+  const VectorSpan s = vectorsOf(img, img.dialogs[size_t(dialogIndex)]);
+  first = s.first;
+  last = s.end;
   return true;
 }
 
 // The dialog's own vectors (for the main dialog too).
 void ownRange(const ProcImage& img, const DialogRecord& d, size_t& first, size_t& last) {
-  first = size_t(std::max<int32_t>(d.firstVector, 0));
-  last = std::min(img.vectors.size(), size_t(std::max<int64_t>(int64_t(d.firstVector) + d.controlCount, 0)));
-  if (first > last) first = last;
+  const VectorSpan s = vectorsOf(img, d);
+  first = s.first;
+  last = s.end;
 }
 
 // The procedure whose image holds this dialog record; -1 when none does.
@@ -200,9 +198,8 @@ void refillDropDown(WINDOW dialog, int32_t id, SLIST list, int16_t selected) {
 
 // The window of the dialog whose own vectors include vi; 0 when closed.
 WINDOW holdingDialogWindow(const ProcImage& img, size_t vi) {
-  for (const DialogRecord& d : img.dialogs)
-    if (int64_t(vi) >= d.firstVector && int64_t(vi) < int64_t(d.firstVector) + d.controlCount) return d.window;
-  return 0;
+  const DialogRecord* d = dialogOfVector(img, vi);
+  return d != nullptr ? d->window : 0;
 }
 
 // Whether two lists hold the same item texts in the same order.
@@ -281,7 +278,7 @@ void redisplay(int32_t p, const ProcImage& img, size_t vi, const ValueRecord& r,
 extern "C" {
 
 int16_t _ALLOCWORKINGPOOL(int32_t p) {
-  if (!validProc(p)) return 0;
+  if (!procInTable(p)) return 0;
   ProcRecord& rec = _PROCEDUREVECTOR[p];
   if (!rec.image || !rec.kept) return 0;
   if (rec.working) return 1;  // already there: the fill renews every record
@@ -290,7 +287,7 @@ int16_t _ALLOCWORKINGPOOL(int32_t p) {
 }
 
 int16_t _FREEWORKINGPOOL(int32_t p) {
-  if (!validProc(p)) return 1;
+  if (!procInTable(p)) return 1;
   ProcRecord& rec = _PROCEDUREVECTOR[p];
   // deleting the records deletes their lists, string lists with their
   // element data, drop-down lists without
@@ -303,14 +300,14 @@ int16_t _FREEWORKINGPOOL(int32_t p) {
 }
 
 int16_t _BISFIRSTOPENING(int32_t p) {
-  if (!validProc(p)) return 0;
+  if (!procInTable(p)) return 0;
   const ProcRecord& rec = _PROCEDUREVECTOR[p];
   return rec.image && rec.firstOpeningEnded != rec.image->generation ? 1 : 0;
 }
 
 int16_t _FILLDIALOGFROMVALUES(int32_t p, int32_t dialogId, int32_t dialogIndex) {
   (void)dialogId;
-  if (!validProc(p)) return 0;
+  if (!procInTable(p)) return 0;
   ProcRecord& rec = _PROCEDUREVECTOR[p];
   if (!rec.image || !rec.kept) return 0;
   if (!rec.working) {
@@ -393,7 +390,7 @@ int16_t _FILLDIALOGFROMVALUES(int32_t p, int32_t dialogId, int32_t dialogIndex) 
 }
 
 void _BEGINDIALOGVALUES(int32_t p, DialogRecord* dialog) {
-  if (!validProc(p) || dialog == nullptr) return;
+  if (!procInTable(p) || dialog == nullptr) return;
   ProcRecord& rec = _PROCEDUREVECTOR[p];
   if (!rec.image || !rec.kept) return;
   size_t first = 0, last = 0;
@@ -469,7 +466,7 @@ int16_t _COMMITDIALOGVALUES(DialogRecord* dialog) {
 }
 
 int16_t _BIMAGEPROC(int32_t p, int16_t which) {
-  if (!validProc(p)) return 0;
+  if (!procInTable(p)) return 0;
   ProcRecord& rec = _PROCEDUREVECTOR[p];
   if (!rec.image || !rec.kept) return 0;
   std::unique_ptr<ValuePool>& slot = snapshotSlot(rec, which);
@@ -500,7 +497,7 @@ int16_t _BIMAGEPROC(int32_t p, int16_t which) {
 }
 
 void _VRESTOREPROCIMAGE(int32_t p, int16_t which) {
-  if (!validProc(p)) return;
+  if (!procInTable(p)) return;
   ProcRecord& rec = _PROCEDUREVECTOR[p];
   ValuePool* snap = snapshotOf(rec, which);
   if (snap == nullptr || !rec.image || !rec.kept) return;
@@ -524,7 +521,7 @@ void _VRESTOREPROCIMAGE(int32_t p, int16_t which) {
 }
 
 void _VDESTROYIMAGE(int32_t p, int16_t which) {
-  if (!validProc(p)) return;
+  if (!procInTable(p)) return;
   // the records delete the lists still held, string lists with their
   // element data, drop-down lists without; then the block goes
   snapshotSlot(_PROCEDUREVECTOR[p], which).reset();
@@ -562,7 +559,7 @@ int16_t _PROCIMAGEOP(int32_t p, int16_t operation) {
 }
 
 int16_t _CLEARMEM(int32_t p) {
-  if (!validProc(p)) return 0;
+  if (!procInTable(p)) return 0;
   ProcRecord& rec = _PROCEDUREVECTOR[p];
   if (!rec.image || !rec.kept) return 0;
   ProcImage& img = *rec.image;
@@ -638,7 +635,7 @@ int16_t _CLEARMEM(int32_t p) {
 }
 
 OwnedSList* _GETVALUESLIST(int32_t p, ValuePool* base, int16_t dialogIndex, int16_t controlIndex) {
-  if (!validProc(p) || base == nullptr) return nullptr;
+  if (!procInTable(p) || base == nullptr) return nullptr;
   const ProcImage* img = _PROCEDUREVECTOR[p].image.get();
   if (img == nullptr || dialogIndex < 0 || size_t(dialogIndex) >= img->dialogs.size() || controlIndex < 0)
     return nullptr;

@@ -244,9 +244,15 @@ SLIST LIST_FILES(const char*, const char* pattern, int16_t directories) {
   for (fs::directory_iterator it(mapPath(here), ec), end; !ec && it != end; it.increment(ec)) {
     std::string name = upper(it->path().filename().string());
     if (name.empty() || name[0] == '.') continue;  // the drives' folders and host dot files
-    const std::string full = here + (here.size() > 3 ? "\\" : "") + name;
-    uint16_t a = 0;
-    if (!dosAttributes(full, &a)) continue;
+    // the entry's own status: no second look-up of its name per entry
+    std::error_code sec;
+    const bool hostDir = it->is_directory(sec);
+    if (sec) continue;
+    uint16_t a = hostDir ? FA_DIRECTORY : FA_ARCHIVE;
+    if (!world.dos.attributes.empty()) {
+      auto given = world.dos.attributes.find(here + (here.size() > 3 ? "\\" : "") + name);
+      if (given != world.dos.attributes.end()) a = given->second;
+    }
     const bool isDir = (a & FA_DIRECTORY) != 0;
     if (isDir != (directories != 0)) continue;
     if (!isDir && (a & (FA_HIDDEN | FA_SYSTEM | FA_VOLUME))) continue;

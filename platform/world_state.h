@@ -346,7 +346,7 @@ struct World {
   std::deque<PostedItem> posted;
   std::deque<std::function<void()>> modalSteps;
   int dispatchDepth = 0;
-  bool notifyTextChanges = false;
+  bool notifyTextChanges = true;     // edits report text the program sets, as real ones do
   std::map<std::string, ClassInfo> classes;   // upper-case class names
   std::map<std::string, uint16_t> registeredMessages;
   uint16_t nextMessage = 0xC000;

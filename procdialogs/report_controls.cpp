@@ -67,6 +67,21 @@ std::vector<int32_t> selectedLines(SLIST selection) {
   return lines;
 }
 
+// The text of the list's item behind window line `line`: the item of its
+// current string list (a source list's lines carry type marks), or the
+// line itself when the list holds no such item.
+std::string itemText(int32_t proc, int32_t listId, WINDOW win, int32_t line) {
+  const ValueRecord* v = currentOf(proc, listId);
+  const SLIST list = v != nullptr ? v->list.get() : 0;
+  if (list != 0 && line >= 0 && line < SLIST_COUNT(list)) {
+    const char* t = SLIST_GET(list, SLIST_ELT_AT(list, line), nullptr);
+    return t != nullptr ? t : "";
+  }
+  std::vector<char> buffer(256, '\0');
+  if (line < 0 || WIN_LIST_GET_ELT(win, line, buffer.data(), int32_t(buffer.size())) == 0) return {};
+  return buffer.data();
+}
+
 bool inMarker(char c, std::string_view marker) { return marker.find(c) != std::string_view::npos; }
 
 // Mode 2: the text cut before the first marker character that follows the
@@ -178,12 +193,9 @@ void _SETEDITFROMLISTSEL(int32_t listId, int32_t targetId, int32_t prefixResourc
   if (win == 0) return;
   const SLIST selection = WIN_LIST_GET_SEL(win);
   WIN_LIST_SUSPEND(win);
-  if (selection != 0) {
-    for (SLIST_ELT e = SLIST_FIRST(selection); e != 0; e = SLIST_NEXT(selection, e)) {
-      const char* item = SLIST_GET(selection, e, nullptr);
-      const std::string text = prefix + (item != nullptr ? item : "");
-      _SETTEXTCTLTEXT(targetId, text.c_str(), proc);
-    }
+  for (int32_t line : selectedLines(selection)) {
+    const std::string text = prefix + itemText(proc, listId, win, line);
+    _SETTEXTCTLTEXT(targetId, text.c_str(), proc);
   }
   WIN_LIST_RESUME(win);
   if (selection != 0) SLIST_DISPOSE(selection);
@@ -196,13 +208,12 @@ void _INSERTTITLEVARIABLE(int32_t editId, int32_t firstList, int32_t secondList,
     QUORMGR_38(1120, 0, 0);
     return;
   }
-  WINDOW from = (first != 0 && WIN_LIST_COUNT_SEL(first) == 1) ? first : 0;
-  if (from == 0 && second != 0 && WIN_LIST_COUNT_SEL(second) == 1) from = second;
+  const bool fromFirst = first != 0 && WIN_LIST_COUNT_SEL(first) == 1;
+  const WINDOW from = fromFirst ? first : (second != 0 && WIN_LIST_COUNT_SEL(second) == 1) ? second : 0;
   if (from == 0) return;
-  const int32_t line = WIN_LIST_GET_SEL_INDEX(from);
-  std::vector<char> name(256, '\0');
-  if (line < 0 || WIN_LIST_GET_ELT(from, line, name.data(), int32_t(name.size())) == 0) return;
-  const std::string token = report::format(" %s%s ", {std::string_view(")"), std::string_view(name.data())});
+  const std::string name = itemText(proc, fromFirst ? firstList : secondList, from, WIN_LIST_GET_SEL_INDEX(from));
+  if (name.empty()) return;
+  const std::string token = report::format(" %s%s ", {std::string_view(")"), std::string_view(name)});
   const WINDOW dialog = _GETDIALOGWINDOW(proc, _GETCURRENTDIALOG(proc));
   if (dialog == 0) return;
   _REPLACE_EDIT_SELECT(dialog, int16_t(editId), token.c_str(), proc, 0);

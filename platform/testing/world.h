@@ -198,7 +198,7 @@ void failHeapCreation(int nth);                              // the nth later QU
 void setTemplateProvider(std::function<std::optional<std::vector<ControlTemplate>>(int32_t)> provider);
 void refuseDialog(int32_t resourceId);                       // CREATE_RES_DIALOG gives 0 for it
 // programmatic text changes of edits (SET_TITLE, EM_REPLACESEL) reach the
-// dialog as E_CONTROL when on (default off)
+// dialog as E_CONTROL when on (default on, as a real edit reports them)
 void notifyTextChanges(bool on);
 
 // files

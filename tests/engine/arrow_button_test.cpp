@@ -238,6 +238,12 @@ TEST_F(ArrowButtonTest, CleanupReleasesThePatternAndInitStartsAfresh) {
   EXPECT_EQ(plat::testing::liveGdiObjects(), withPattern);
   _INITARROWBUTTON();  // once only
   EXPECT_EQ(plat::testing::liveGdiObjects(), withPattern);
+  // the class stays registered through the clean-up: a button made after it
+  // is a working arrow button
+  _CLEANUPARROWBUTTON();
+  const HWND late = button();
+  EXPECT_EQ(SendMessage(late, ABM_GETDIRECTION, 0, 0), ARROW_LEFT);
+  _INITARROWBUTTON();
   const HWND b = button(WS_DISABLED);
   plat::testing::sysColor(COLOR_GRAYTEXT, GetSysColor(COLOR_BTNFACE));
   plat::testing::clearDrawing();

@@ -472,6 +472,18 @@ TEST_F(GenTest, AnEngineThatIsNotReadyGetsNothingButAPasteGoesThrough) {
   EXPECT_EQ(W::pasted(), std::vector<std::string>{"CMD.\n"});
 }
 
+// Whether a procedure has command text is one rule for OK and for the
+// generation: a single command without a text of its own and without
+// subcommands has none, so a busy engine does not hold it back.
+TEST_F(GenTest, OneRuleTellsWhetherAProcedureHasCommandText) {
+  cbfw::File f;
+  dialogProc(f).command("").entry(302, "", "", "T", "", 1);
+  load(f);
+  W::engineReady(false);
+  EXPECT_EQ(generated(), "T.\n");
+  EXPECT_TRUE(W::notes().empty());
+}
+
 TEST_F(GenTest, HeapFailuresStopTheGeneration) {
   struct Case { const char* name; std::function<void()> fail; size_t itemLength; };
   const std::vector<Case> cases = {
@@ -543,6 +555,20 @@ TEST_F(GenTest, AnImageUnloadedByAGeneratorEndsTheGeneration) {
     _UNLOADPROCIMAGE(P);
     _CLEARPROCRECORD(P);
   }
+}
+
+// A quote the command text opened before an entry (here the subcommand's
+// own text) guards the value as a quote of the entry's prefix would.
+TEST_F(GenTest, AQuoteTheTextOpenedGuardsTheValue) {
+  cbfw::File f;
+  dialogProc(f).command("TITLE").subcommand("'").entry(321, "", "'", "", "", 1);
+  load(f);
+  value(321).text.s = "Men's";
+  const std::string text = generated();
+  ASSERT_EQ(text.rfind("TITLE\n  '", 0), 0u) << text;
+  const std::string arg = text.substr(std::string("TITLE\n  ").size());
+  EXPECT_EQ(_COPYQUOTEDSTRING(arg), "Men's");
+  EXPECT_EQ(arg.substr(*_SKIPQUOTEDSTRING(arg)), ".\n");
 }
 
 // Every procedure against the list of chart procedures, written out here:

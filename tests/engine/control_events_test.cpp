@@ -82,6 +82,22 @@ TEST_F(ControlEventsTest, RadioButtonTakesTheCheckFromItsGroup) {
   EXPECT_EQ(takeEvents(), (std::vector<std::string>{"313:5", "312:4"}));
 }
 
+// Each radio group's first button starts a group of windows: a click
+// changes the windows of its own group and leaves the other group's check.
+TEST_F(ControlEventsTest, AClickChangesOnlyTheWindowsOfItsOwnGroup) {
+  const WINDOW w = openWith(controlsFile());
+  ASSERT_TRUE(pt::checked(ctl(w, R1)));
+  ASSERT_TRUE(pt::checked(ctl(w, DROP + 1)));
+  pu::click(w, DROP + 2);
+  EXPECT_TRUE(pt::checked(ctl(w, R1)));
+  EXPECT_FALSE(pt::checked(ctl(w, DROP + 1)));
+  EXPECT_TRUE(pt::checked(ctl(w, DROP + 2)));
+  pu::click(w, R2);
+  EXPECT_FALSE(pt::checked(ctl(w, R1)));
+  EXPECT_TRUE(pt::checked(ctl(w, R2)));
+  EXPECT_TRUE(pt::checked(ctl(w, DROP + 2)));
+}
+
 TEST_F(ControlEventsTest, LayeredRadioGroupStepsOverHiddenCopies) {
   cbfw::File f;
   cbfw::Dialog& d = f.proc(P).dialog(MAIN);
@@ -182,6 +198,21 @@ TEST_F(ControlEventsTest, RefusedKeystrokesBeepAndLeaveTheTextAsItWas) {
   EXPECT_EQ(std::count(ev.begin(), ev.end(), "321:12"), 5);
 }
 
+// An edit reports the text the library puts into it, as a real edit does:
+// the text reaches the working value and raises the edit's events; a text
+// the edit's kind refuses is taken back.
+TEST_F(ControlEventsTest, TextTheLibraryInsertsReachesTheWorkingValue) {
+  const WINDOW w = openWith(controlsFile());
+  EXPECT_EQ(_REPLACE_EDIT_SELECT(w, EDIT, "ab", P, 1), 0);
+  EXPECT_EQ(value(EDIT)->text.s, "ab");
+  EXPECT_EQ(takeEvents(), std::vector<std::string>{"321:12"});
+  SET_TITLE(ctl(w, INT_EDIT), "12");
+  EXPECT_EQ(value(INT_EDIT)->text.s, "12");
+  SET_TITLE(ctl(w, INT_EDIT), "1x");
+  EXPECT_EQ(value(INT_EDIT)->text.s, "12");
+  EXPECT_EQ(pt::text(ctl(w, INT_EDIT)), "12");
+}
+
 TEST_F(ControlEventsTest, ProgrammaticTextOfTheSameValueRaisesNothing) {
   const WINDOW w = openWith(controlsFile());
   pu::type(w, EDIT, "abc");
@@ -218,6 +249,8 @@ TEST_F(ControlEventsTest, ClickSendsWhatTheControlOfThatKindReports) {
 
 TEST_F(ControlEventsTest, EditSelectionIsReadAndReplaced) {
   const WINDOW w = openWith(controlsFile());
+  // the window's own mechanics: the digits-only edit does not see the changes
+  pt::notifyTextChanges(false);
   const WINDOW edit = ctl(w, INT_EDIT);
   SET_TITLE(edit, "0123456789");
   _EDIT_SET_SEL(w, INT_EDIT, MAKELPARAM(7, 9));
@@ -259,6 +292,8 @@ TEST_F(ControlEventsTest, TextChangeWithoutABufferIsReportedAndChangesNothing) {
   const WINDOW w = openWith(controlsFile());
   pu::type(w, EDIT, "ab");
   takeEvents();
+  // the change reaches the decoder by hand, with the allocation refused
+  pt::notifyTextChanges(false);
   SET_TITLE(ctl(w, EDIT), "abc");
   EVENT ev{E_CONTROL, {EDIT, CtlClass::Edit, {}, {}}, {}};
   pt::failAllocation(1);

@@ -521,10 +521,10 @@ TEST_F(DialogEventsTest, ContinueRefusedStaysOpenAndASecondPhaseRefusalIsNoCance
   }
 }
 
-// Ids 2, 6, 8 and 900 stand in every dialog of a procedure, and an event
-// goes to the first active copy of its id: a sub-dialog's Cancel runs the
-// ops of the main dialog's Cancel, not its own.
-TEST_F(DialogEventsTest, SubDialogCancelRunsTheOpsOfTheFirstCancelOfTheProcedure) {
+// Ids 2, 6, 8 and 900 stand in every dialog of a procedure.  The events of
+// a dialog's own controls run the ops of that dialog's copy: a sub-dialog's
+// Cancel runs its own ops, not those of the main dialog's Cancel.
+TEST_F(DialogEventsTest, SubDialogCancelRunsItsOwnCancelOps) {
   cbfw::File f = procedureFile();
   f.proc(P).dialogs[0].controls[1].on(0, {cbfw::op(36, {302})});
   f.proc(P).dialogs[0].check(302);
@@ -536,7 +536,40 @@ TEST_F(DialogEventsTest, SubDialogCancelRunsTheOpsOfTheFirstCancelOfTheProcedure
   pu::click(w, OPEN_SUB);
   EXPECT_EQ(pt::dialogWindow(SUB), 0);
   EXPECT_TRUE(pt::windowAlive(w));
-  EXPECT_EQ(takeEvents(), (std::vector<std::string>{"40:1", "10510:1", "2:1", "302:4"}));
+  EXPECT_EQ(takeEvents(), (std::vector<std::string>{"40:1", "10510:1", "2:1", "501:4"}));
+  // the main dialog's Cancel still runs the main dialog's ops
+  pu::click(w, CANCEL);
+  EXPECT_EQ(takeEvents(), (std::vector<std::string>{"2:1", "302:4"}));
+}
+
+// The window of a control whose id an earlier, closed sub-dialog also holds
+// is the open dialog's; other lookups keep the procedure's first copy.
+TEST_F(DialogEventsTest, ControlWindowIsThatOfTheDialogWhoseControlItIs) {
+  constexpr int32_t OTHER_SUB = 1511, SHARED = 900;
+  cbfw::File f = procedureFile();
+  cbfw::Proc& pr = f.proc(P);
+  pr.dialogs[0].push(41).on(0, {cbfw::op(69, {OTHER_SUB})});
+  pr.dialogs[1].push(SHARED);
+  cbfw::Dialog& other = pr.dialog(OTHER_SUB);
+  other.push(CONTINUE);
+  other.push(CANCEL);
+  other.push(SHARED);
+  other.push(9000 + OTHER_SUB);
+  start(f);
+  const WINDOW w = open(MAIN);
+  WINDOW seen = 0, own = 0;
+  int32_t firstHolder = 0;
+  pt::pushModalStep([&] {
+    own = GET_CTL_WINDOW(pt::dialogWindow(OTHER_SUB), SHARED);
+    seen = _GETCTLWINDOW(P, SHARED);
+    firstHolder = _FINDCTLDIALOG(P, SHARED);
+    pu::click(pt::dialogWindow(OTHER_SUB), CANCEL);
+  });
+  pu::click(w, 41);
+  EXPECT_NE(own, 0);
+  EXPECT_EQ(seen, own);
+  EXPECT_EQ(firstHolder, SUB);
+  EXPECT_EQ(_GETCTLWINDOW(P, SHARED), 0);  // no dialog holding it is open
 }
 
 TEST_F(DialogEventsTest, WasCancelledIsTheStopFlagExceptForTwoProceduresWithoutADefinition) {

@@ -29,6 +29,7 @@ inline std::vector<plat::testing::ControlTemplate> controls(const cbfw::DialogTe
   for (const cbfw::ControlWindow& w : t.controls) {
     plat::testing::ControlTemplate c{w.id, ctlClass(w.cls), w.text, 0, "", {}};
     if (w.extendedSelection) c.style = LBS_EXTENDEDSEL;
+    if (w.groupStart) c.style |= WS_GROUP;
     out.push_back(c);
   }
   return out;

@@ -249,6 +249,31 @@ TEST_F(RenderTest, UserTextCannotCloseTheQuoteThePrefixOpened) {
   EXPECT_EQ(render(321, "TITLE='", "'", ""), "TITLE='Men'");
 }
 
+// The quote open before a value is what counts, whoever opened it: a
+// prefix whose suffix does not close it, or the "@" format's second
+// separator.  Only the user's values are guarded; quotes in the
+// definition's own texts stand as they are.
+TEST_F(RenderTest, OnlyUserValuesAreGuardedWhereverTheQuoteWasOpened) {
+  struct Case { int32_t id; std::vector<std::string> values; std::string prefix, suffix, on, expected; };
+  const std::vector<Case> cases = {
+      // the quote stays open for a later text to close
+      {321, {"Men's"}, "T='", "", "", "T='Men'+\"'s\"+'"},
+      // the second separator closes one string and opens the next
+      {331, {"a; b"}, "'", "'", "@; X1,2,2,Y' '", "'a' 'b' "},
+      {331, {"O'Brien; D'Arcy"}, "'", "'", "@; X1,2,2,Y' '", "'O'+\"'Brien\"+'' 'D'+\"'Arcy\"+'' "},
+      // a keyword with quotes between the two halves of "~"
+      {331, {"x -- y"}, "'", "'", "~'BY'", "'x  'BY' y '"},
+      // no quote open: nothing to guard
+      {321, {"it's"}, "T=", "", "", "T=it's"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.on + " " + c.expected);
+    if (c.id == 331) setItems(331, c.values);
+    else value(c.id).text.s = c.values[0];
+    EXPECT_EQ(render(c.id, c.prefix, c.suffix, c.on), c.expected);
+  }
+}
+
 // The four characters after "(" are characters, not bytes, under a code
 // page with double-byte characters.
 TEST_F(RenderTest, FormatRemovalStepsOverDoubleByteCharacters) {

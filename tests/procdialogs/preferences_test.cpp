@@ -215,6 +215,8 @@ TEST_F(PreferencesTest, TheOutputPageRows) {
 }
 
 TEST_F(PreferencesTest, TheCurrencyPageAndItsDerivedControls) {
+  // texts go straight into the windows, past the edits' own checks
+  pt::notifyTextChanges(false);
   pt::setting(250, 116, "-,$,,");
   pt::setting(250, 117, "'(.EUR.)'");
   pt::setting(250, 118, "a.b");  // two fields only
@@ -320,6 +322,8 @@ TEST_F(PreferencesTest, ChartsFontsAndTheStoredPages) {
 }
 
 TEST_F(PreferencesTest, TheMemoryBoundsAndTheNotesOfTheGeneralPage) {
+  // texts go straight into the windows, past the edits' own checks
+  pt::notifyTextChanges(false);
   pt::setting(100, 105, "1000");
   pt::setting(100, 162, int16_t(1));
   openMain();

@@ -114,6 +114,16 @@ TEST_F(ControlsTest, TitleVariableToken) {
   _INSERTTITLEVARIABLE(774, 130, 160, P);
   EXPECT_EQ(W::text(ctl(dlg, 774)), "Sales by )AGE ");
   EXPECT_EQ(value(774)->text.s, "Sales by )AGE ");
+  // From the second list when the first has no selection; a source list's
+  // line carries the type mark, the token only the name.
+  W::selectLines(dlg, 130, {});
+  setList(*value(100), {{"NAME", variable("NAME", false, 8)}});
+  _QUORFILLLBOX(100, value(100)->list.get(), P);
+  ASSERT_NE(W::listLines(ctl(dlg, 100)), std::vector<std::string>{"NAME"});
+  W::selectLines(dlg, 100, {0});
+  SendMessage(ctl(dlg, 774), EM_SETSEL, 0, MAKELPARAM(0, 0));
+  _INSERTTITLEVARIABLE(774, 130, 100, P);
+  EXPECT_EQ(value(774)->text.s, " )NAME Sales by )AGE ");
 }
 
 TEST_F(ControlsTest, PageLengthDefault) {

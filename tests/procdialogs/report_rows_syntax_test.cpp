@@ -257,6 +257,8 @@ TEST_F(RowsSyntaxTest, TitlesAndFootnotes) {
        {"say \"hi\" isn't"}, {}, " \n /TITLE= \n  LEFT \"it's\"   \n  CENTER 'say \"hi\" isn'+\"'t\"  "},
       {"a line count beyond the edits' copies stops at the last copy", "Line 1 of 9", {"a", "b", "c"},
        {}, {}, " \n /TITLE= \n  LEFT 'a'  'b'  'c'  "},
+      {"a text of apostrophes is quoted in double quotes and never cut", "Line 1 of 2", {"''", ""}, {}, {},
+       " \n /TITLE= \n  LEFT \"''\"  "},
       {"a trailing empty item after a filled right part is cut, blanks before it stay", "Line 1 of 3",
        {"L", "", ""}, {}, {"R", "", "x"},
        " \n /TITLE= \n  LEFT 'L'   \n  RIGHT 'R'  ''  'x'  "},

@@ -258,6 +258,7 @@ TEST(CbfWriter, DialogResourcesGiveOneWindowPerControlId) {
   d.staticText(99, 8);
   d.dropDown(40, 500, 3);
   d.radio(311);
+  d.radioGroup({312, 313});              // its first button starts a group
   d.add(77, Kind(12));                   // a kind no control class fits
   f.proc(21).dialog(1201).check(5);
   f.proc(22).dialog(1201).push(6);       // the same sub-dialog id again
@@ -266,7 +267,7 @@ TEST(CbfWriter, DialogResourcesGiveOneWindowPerControlId) {
   ASSERT_EQ(t.size(), 1u);
   std::vector<int32_t> ids;
   for (const cbfw::ControlWindow& w : t[0].controls) ids.push_back(w.id);
-  EXPECT_EQ(ids, (std::vector<int32_t>{1, 341, 101, 102, 321, 99, 40, 311, 77}));
+  EXPECT_EQ(ids, (std::vector<int32_t>{1, 341, 101, 102, 321, 99, 40, 311, 312, 313, 77}));
   EXPECT_EQ(t[0].controls[1].text, "Layered");
 
   EXPECT_EQ(cbfw::dialogResources(f),
@@ -278,7 +279,9 @@ TEST(CbfWriter, DialogResourcesGiveOneWindowPerControlId) {
             "CONTROL 321 EDIT \"a\\tb\\nc\"\n"
             "CONTROL 99 STATIC\n"
             "CONTROL 40 COMBOBOX\n"
-            "CONTROL 311 RADIO\n"
+            "CONTROL 311 RADIO GROUP\n"
+            "CONTROL 312 RADIO GROUP\n"
+            "CONTROL 313 RADIO\n"
             "CONTROL 77 OTHER\n"
             "DIALOG 1201\n"
             "CONTROL 5 CHECKBOX\n");

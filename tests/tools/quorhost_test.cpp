@@ -243,6 +243,8 @@ TEST_F(QuorhostTest, BadFilesAndOptionsAreReportedWithWhereTheyAre) {
       {"--dialogs", "DIALOG 120\nCONTROL 1 BUTTON \"OK\" DEFAULT\n", ":2: CONTROL: unexpected \"DEFAULT\""},
       {"--dialogs", "DIALOG 120\nCONTROL 101 EDIT EXTENDEDSEL\n", ":2: CONTROL: EXTENDEDSEL is a style of list boxes"},
       {"--dialogs", "DIALOG 120\nCONTROL 101 LISTBOX EXTENDEDSEL \"x\"\n", ":2: CONTROL: unexpected \"x\""},
+      {"--dialogs", "DIALOG 120\nCONTROL 101 LISTBOX EXTENDEDSEL GROUP x\n", ":2: CONTROL: unexpected \"x\""},
+      {"--dialogs", "DIALOG 120\nCONTROL 311 RADIO GROUP GROUP\n", ":2: CONTROL: unexpected \"GROUP\""},
       // one window per control id of a dialog; another dialog may use the id again
       {"--dialogs", "DIALOG 120\nCONTROL 1 BUTTON\nDIALOG 1201\nCONTROL 1 BUTTON\nCONTROL 1 BUTTON\n",
        ":5: CONTROL: control 1 is given twice in dialog 1201"},

@@ -166,7 +166,8 @@ class File {
 // Push buttons become buttons, check boxes and radio buttons their own
 // kinds, edits edits, string and variable lists list boxes with extended
 // selection, static texts statics and drop-downs combo boxes; a kind the
-// definition format does not know becomes Other.
+// definition format does not know becomes Other.  The first button of each
+// radio group (no buttons before it) starts a group of windows.
 enum class WindowClass : int16_t { Button, CheckBox, Radio, Edit, ListBox, Static, ComboBox, Other };
 WindowClass windowClassOf(Kind kind);
 
@@ -175,6 +176,7 @@ struct ControlWindow {
   WindowClass cls = WindowClass::Other;
   std::string text;
   bool extendedSelection = false;  // list boxes: several lines selectable with shift and control
+  bool groupStart = false;         // the first button of a radio group: a click clears only its group
 };
 struct DialogTemplate {
   int32_t id = 0;
@@ -186,9 +188,9 @@ std::vector<DialogTemplate> dialogTemplates(const Proc& proc);
 // The templates of every procedure of the file as resource text, one line
 // per dialog followed by one per control window (empty texts left out):
 //   DIALOG <id> ["<title>"]
-//   CONTROL <id> <CLASS> ["<text>"] [EXTENDEDSEL]
+//   CONTROL <id> <CLASS> ["<text>"] [EXTENDEDSEL] [GROUP]
 // CLASS is BUTTON, CHECKBOX, RADIO, EDIT, LISTBOX, STATIC, COMBOBOX or
-// OTHER; texts are in double quotes with \" \\ \n \t escapes.  A dialog id
+// OTHER; GROUP marks the window that starts a group; texts are in double quotes with \" \\ \n \t escapes.  A dialog id
 // that two procedures both use is written once, for the first of them.
 std::string dialogResources(const File& file);
 

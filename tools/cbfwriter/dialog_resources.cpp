@@ -66,6 +66,8 @@ std::vector<DialogTemplate> dialogTemplates(const Proc& proc) {
       w.cls = windowClassOf(c.kind);
       w.text = c.caption;
       w.extendedSelection = w.cls == WindowClass::ListBox;
+      // buttons before it at kind data 0: none for the group's first button
+      w.groupStart = c.kind == Kind::Radio && c.kindData[0] == 0 && c.kindData[1] == 0;
       t.controls.push_back(std::move(w));
     }
     out.push_back(std::move(t));
@@ -92,6 +94,7 @@ std::string dialogResources(const File& file) {
           quoted(out, w.text);
         }
         if (w.extendedSelection) out += " EXTENDEDSEL";
+        if (w.groupStart) out += " GROUP";
         out += '\n';
       }
     }

@@ -155,6 +155,10 @@ bool parseDialogs(const std::string& source, std::vector<DialogResource>* out, s
       c.style = LBS_EXTENDEDSEL;
       ++next;
     }
+    if (next < tokens.size() && !tokens[next].quoted && tokens[next].text == "GROUP") {
+      c.style |= WS_GROUP;
+      ++next;
+    }
     if (next < tokens.size()) return fail("unexpected \"" + tokens[next].text + "\"");
     d.controls.push_back(std::move(c));
     return true;

@@ -28,10 +28,11 @@ struct DialogResource {
 };
 
 // The package's dialog templates: a DIALOG ID ["TITLE"] line, then one
-// CONTROL ID CLASS ["TEXT"] [EXTENDEDSEL] line per control window of that
-// dialog; CLASS is BUTTON, CHECKBOX, RADIO, EDIT, LISTBOX, STATIC, COMBOBOX
-// or OTHER (a plain window of no control class), EXTENDEDSEL is for list
-// boxes only.  Texts are in double quotes with \" \\ \n \t escapes; blank
+// CONTROL ID CLASS ["TEXT"] [EXTENDEDSEL] [GROUP] line per control window
+// of that dialog; CLASS is BUTTON, CHECKBOX, RADIO, EDIT, LISTBOX, STATIC,
+// COMBOBOX or OTHER (a plain window of no control class), EXTENDEDSEL is for
+// list boxes only, GROUP starts a group of windows (a radio button's click
+// clears the other radio buttons of its group only).  Texts are in double quotes with \" \\ \n \t escapes; blank
 // lines are skipped.  Dialog ids are unique, and control ids within a
 // dialog.  On failure *error is "LINE: WHAT".
 bool parseDialogs(const std::string& source, std::vector<DialogResource>* out, std::string* error);
