@@ -14,6 +14,7 @@
 #include "quordlg/list_transfer.h"
 #include "quordlg/procdialogs.h"
 #include "quordlg/rule_actions.h"
+#include "quordlg/summary_actions.h"
 #include "quordlg/text_actions.h"
 
 namespace {
@@ -43,7 +44,7 @@ const ActionTable kTable = {{
     {21, _FILLDIR, "_FILLDIR", "p1p2 pattern edit; p3p4 directory static; p7p8 file list"},
     {22, _LOADDIR, "_LOADDIR", "p1p2 directory list (0 none); p3p4 directory static"},
     {23, _LOADFILES, "_LOADFILES", "p1p2 name edit (+9000 save mode); p3p4 file list; p5 option bits (1 check the name, 2 select the first file); p7p8 directory static; p9p10 directory list"},
-    {24, nullptr, "_SUMMARYFNTOSEL", "chosen summary function written into each selected chart item"},
+    {24, _SUMMARYFNTOSEL, "_SUMMARYFNTOSEL", "p1p2 gate control (0 none); p3p4 chart summary list (+9000: plain mode); p5p6 keyword static; p7p8 single-argument edit; p9p10 first of two argument edits (it and the next id)"},
     {25, nullptr, "_FILLFUNCTIONLISTBOX", "list filled with a run of string resources (function names)"},
     {26, _FILTERRIGHT, "_FILTERRIGHT", "p1p2 source; p3p4 arrow button; p5p6 target"},
     {27, _FILTERLEFT, "_FILTERLEFT", "p1p2 list whose selection may go back; p3p4 arrow button"},
@@ -90,7 +91,7 @@ const ActionTable kTable = {{
     {68, _DISABLECTL, "_DISABLECTL", "p1p2 control (negative: opens a bracket); p3p4 nonzero: every layer copy"},
     {69, _SUBDIALOG, "_SUBDIALOG", "p1 sub-dialog id"},
     {70, nullptr, "_SWAPPAIRINLIST", "p1p2 pair list"},
-    {71, nullptr, "_FORMATLISTSELWITHRES", "marker text on the first selected item added or stripped, its radio button kept"},
+    {71, _FORMATLISTSELWITHRES, "_FORMATLISTSELWITHRES", "p1p2 list; p3p4 guard control (0 none); p5p6 mode (0 show, 1 add, 2 strip); p7 string resource of the marker; p9p10 radio button of the choice (0 none)"},
     {72, _RESIZEDLG, "_RESIZEDLG", "p1p2 condition control; p3p4 dialog; p5 height percent; p7 width percent"},
     {73, nullptr, "_GETFILESELECTIONFIELD", "none used"},
     {74, nullptr, "_VALIDATEDATAFILEFROMFIELD", "none used"},
@@ -157,12 +158,12 @@ const ActionTable kTable = {{
     {135, nullptr, "_SETRECODELABEL", "empty label edit filled with an existing variable's label"},
     {136, nullptr, "_CLEARRECODEVALUELIST", "value list cleared when the variable type no longer matches"},
     {137, nullptr, "_PRUNERECODEVALLIST", "new values converted, or removed when they cannot be"},
-    {138, nullptr, "_AGGREGATEFNTOSEL", "chosen function, or typed name and label, written into each selected aggregate item"},
+    {138, _AGGREGATEFNTOSEL, "_AGGREGATEFNTOSEL", "p1p2 gate control (0 none); p3p4 aggregate list (+9000: plain mode); p5p6 keyword static (0: name mode); p7p8 single-argument edit, or name edit; p9p10 first of two argument edits (it and the next id), or label edit"},
     {139, nullptr, "_VALIDATEEDITVARNAME", "new variable name checked against the name rules and a list"},
-    {140, nullptr, "_AGGRPARSESELTOEDIT", "sub-dialog controls filled from the first selected aggregate item"},
+    {140, _AGGRPARSESELTOEDIT, "_AGGRPARSESELTOEDIT", "p1p2 aggregate list; p3p4 static of the function part (name mode; 0 none); p5p6 name edit; p7p8 label edit; p9p10 0: name mode, else any control of the function sub-dialog"},
     {141, _SETGLOBALTEXT, "_SETGLOBALTEXT", "p1p2 what to show (1 split-file variables, 2 weight variable); p3p4 static; p5p6 string resource"},
     {142, nullptr, "_RECODESETEDITTYPE", "edit switched between numeric and free-text validation"},
-    {143, nullptr, "_GRAPHPARSESELINLIST", "function sub-dialog controls filled from the first selected chart item"},
+    {143, _GRAPHPARSESELINLIST, "_GRAPHPARSESELINLIST", "p1p2 chart summary list; p3p4 first radio button of the function group; p5 single-argument edit; p7p8 first of two argument edits (it and the next id); p9p10 radio button checked when the selected items disagree (0: p3p4)"},
     {144, nullptr, "_SUBDLGFROMSELVAR", "p1p2 variable list; p3p4 sub-dialog for a numeric variable; p5p6 for a string variable"},
     {145, nullptr, "_ENABLEXFORMTYPERADIOBUTTONS", "type radio buttons and width edit set for the target"},
     {146, _QUERYSAVEACTIVEFILE, "_QUERYSAVEACTIVEFILE", "p1 control whose value word decides (0 always offer); p3 nonzero: stop when the offer is cancelled"},

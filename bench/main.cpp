@@ -40,9 +40,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
       const double first = byCount.begin()->second / double(byCount.begin()->first);
       for (const auto& [n, seconds] : byCount) {
         auto b = base->second.find(n);
-        const double ratio = b != base->second.end() ? seconds / b->second : 0.0;
         const double growth = (seconds / double(n)) / first;
-        std::printf("%-34s %10ld %12.3f %9.2fx %11.2fx\n", name.c_str() + 3, n, seconds * 1e3, ratio, growth);
+        if (b == base->second.end()) {  // no baseline of that size
+          std::printf("%-34s %10ld %12.3f %10s %11.2fx\n", name.c_str() + 3, n, seconds * 1e3, "-", growth);
+          continue;
+        }
+        std::printf("%-34s %10ld %12.3f %9.2fx %11.2fx\n", name.c_str() + 3, n, seconds * 1e3, seconds / b->second,
+                    growth);
       }
     }
   }

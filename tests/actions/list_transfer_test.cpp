@@ -580,3 +580,52 @@ TEST_F(ListTransferTest, ScanListSetsControlsByWhatTheLinesHold) {
   EXPECT_EQ(cur(BUTTON).enabled, 1);
   EXPECT_EQ(_PROCEDUREVECTOR[P].image->vectors[size_t(vi(BUTTON))].lengthWord, 0);
 }
+
+TEST_F(ListTransferTest, AHeaderTheHeapRefusesEndsTheMoveWithNothingLost) {
+  select(SOURCE, {0, 1, 2});
+  pt::failAllocation(2);  // the second item's new header
+  move(SOURCE, TARGET);
+  EXPECT_NE(std::find(pt::transcript().begin(), pt::transcript().end(), "outofmemory"), pt::transcript().end());
+  EXPECT_EQ(names(TARGET), std::vector<std::string>{"age"});
+  EXPECT_EQ(names(SOURCE), (std::vector<std::string>{"educ", "city", "region", "income", "name"}));
+  // what stayed can still go
+  select(SOURCE, {0, 1});
+  move(SOURCE, TARGET);
+  EXPECT_EQ(names(TARGET), (std::vector<std::string>{"age", "educ", "city"}));
+}
+
+// Random moves between the lists, with random selections and answers: every
+// list stays in step with its window, and moving never makes or loses a
+// variable (the moves' kinds are plain, so nothing is replaced).
+TEST_F(ListTransferTest, RandomMovesKeepListsAndWindowsInStepAndLoseNothing) {
+  std::mt19937 rng(7);
+  const std::vector<int32_t> lists = {SOURCE, TARGET, NUMERIC, NOMIX, ONE, SEGMENTS, ANY};
+  auto total = [&] {
+    std::vector<std::string> all;
+    for (int32_t id : lists)
+      for (const std::string& n : names(id)) all.push_back(n);
+    std::sort(all.begin(), all.end());
+    return all;
+  };
+  const std::vector<std::string> before = total();
+  for (int step = 0; step < 300; ++step) {
+    SCOPED_TRACE(step);
+    _PROCEDUREVECTOR[P].stop = 0;
+    const int32_t from = lists[size_t(rng() % lists.size())];
+    int32_t to = lists[size_t(rng() % lists.size())];
+    const int32_t lines = int32_t(pt::listLines(ctl(from)).size());
+    std::vector<int32_t> pick;
+    for (int32_t k = 0; k < lines; ++k)
+      if (rng() % 3 == 0) pick.push_back(k);
+    select(from, pick);
+    pt::queueAnswer(int16_t(rng() % 2));
+    if (rng() % 4 == 0) {
+      _ADDSELECTTOLIST(ids({from, to}), P);
+    } else {
+      move(from, to);
+    }
+    for (int32_t id : lists)
+      ASSERT_EQ(pt::listLines(ctl(id)).size(), size_t(SLIST_COUNT(cur(id).list.get()))) << id;
+    ASSERT_EQ(total(), before);
+  }
+}

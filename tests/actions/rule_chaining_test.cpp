@@ -8,6 +8,7 @@
 #include "../engine/dialog_fixture.h"
 #include "../engine/ops_fixture.h"
 #include "platform/testing/user.h"
+#include "platform/win16.h"
 #include "quordlg/callbacks.h"
 #include "quordlg/control_state.h"
 #include "quordlg/dictionary.h"
@@ -611,4 +612,23 @@ TEST_F(PostedButtonTest, ExecBehRulesPressesOkAfterTheOpListEnds) {
   EXPECT_EQ(ran[1], "11:1");
   EXPECT_EQ(ran[2], "1:1");
   EXPECT_EQ(pt::dialogWindow(proc_ + 100), 0);  // OK closed the dialog
+}
+
+TEST_F(RuleChainingTest, ResizeDlgScalesTheDialogWhenItsConditionIsActive) {
+  RECT before;
+  GetWindowRect(HWND(dialog_), &before);
+  ASSERT_GT(before.bottom - before.top, 1);
+  ASSERT_GT(before.right - before.left, 1);
+  cur(301).enabled = 0;
+  _RESIZEDLG(ids({301, opsfx::MAIN, 50, 200}), P);
+  RECT now;
+  GetWindowRect(HWND(dialog_), &now);
+  EXPECT_EQ(now.bottom - now.top, before.bottom - before.top);
+  cur(301).enabled = 1;
+  _RESIZEDLG(ids({301, opsfx::MAIN, 50, 200}), P);
+  GetWindowRect(HWND(dialog_), &now);
+  EXPECT_EQ(now.bottom - now.top, (before.bottom - before.top) / 2);
+  EXPECT_EQ(now.right - now.left, (before.right - before.left) * 2);
+  EXPECT_EQ(now.left, before.left);
+  EXPECT_EQ(now.top, before.top);
 }
