@@ -5,6 +5,7 @@
 // nothing, and the interpreter skips such an op.
 #include "quordlg/actions.h"
 #include "quordlg/callbacks.h"
+#include "quordlg/compute_actions.h"
 #include "quordlg/control_state.h"
 #include "quordlg/dictionary.h"
 #include "quordlg/engine.h"
@@ -145,7 +146,7 @@ const ActionTable kTable = {{
     {122, nullptr, "_SPLITFIELD", "p1p2 first of four edits; p3p4 format drop-down; p5p6 control holding the item text; p7p8 control set; p9p10 first string resource"},
     {123, nullptr, "_MAXREC_DLFX", "p1p2 column-field list; p3p4 edit receiving the highest record number"},
     {124, nullptr, "_VALIDATECOMPUTEEXPRESSION", "expression sent to the engine for checking, dialog locked until the answer"},
-    {125, nullptr, "_VERIFYCOMPUTEOVERWRITE", "question before an existing variable is overwritten"},
+    {125, _VERIFYCOMPUTEOVERWRITE, "_VERIFYCOMPUTEOVERWRITE", "p1p2 name edit; p5p6 nonzero: the target must be numeric; p7p8 label edit (0 none); p9p10 first of two type radio buttons (0 none)"},
     {126, nullptr, "_MOVESELTORECODELIST", "selected variables of a source list moved into the pair list"},
     {127, nullptr, "_DELETERECODELABEL", "selected pairs moved back to the source list, their label items dropped"},
     {128, nullptr, "_ADDRECODEVALUETOLIST", "item built from the value radio buttons and edits added or replacing the selection"},
