@@ -11,10 +11,12 @@
 #include "quordlg/engine.h"
 #include "quordlg/events.h"
 #include "quordlg/file_actions.h"
+#include "quordlg/layers.h"
 #include "quordlg/list_transfer.h"
 #include "quordlg/procdialogs.h"
 #include "quordlg/rule_actions.h"
 #include "quordlg/summary_actions.h"
+#include "quordlg/text_actions.h"
 
 namespace {
 
@@ -29,8 +31,8 @@ const ActionTable kTable = {{
     {7, _CLEARSELECT, "_CLEARSELECT", "p1p2 list"},
     {8, _MOVESELECTTOLIST, "_MOVESELECTTOLIST", "p1p2 source; p3p4 target; p5p6 list checked on removal (0 none); p7p8 mode (0 plain, 1 with text); p9 format resource for mode 1"},
     {9, _COPYSELECTTOLIST, "_COPYSELECTTOLIST", "p1p2 source; p3p4 target; p5p6 list checked on removal (0 none)"},
-    {10, nullptr, "_APPENDEDITTOLIST", "p1p2 list; p3p4 edit; p5p6 decimal flag; p7p8 list whose first variable decides the decimal conversion (0 none)"},
-    {11, nullptr, "_APPENDSTRINGTOLIST", "p1p2 list; p3 string resource"},
+    {10, _APPENDEDITTOLIST, "_APPENDEDITTOLIST", "p1p2 list; p3p4 edit; p5p6 decimal flag; p7p8 list whose first variable decides the decimal conversion (0 none)"},
+    {11, _APPENDSTRINGTOLIST, "_APPENDSTRINGTOLIST", "p1p2 list; p3 string resource"},
     {12, _CATLIST, "_CATLIST", "p1p2 list that receives; p3p4 list whose items are appended"},
     {13, _CUSTOMCALLBACK, "_CUSTOMCALLBACK", "all ten words handed to the procedure's own callback"},
     {14, _SELTOEDIT, "_SELTOEDIT", "p1p2 edit; p3p4 list; p5 mode; p6 mode override; p7p8 decimal flag; p9p10 first string resource"},
@@ -65,27 +67,27 @@ const ActionTable kTable = {{
     {43, _SETVARTYPERB, "_SETVARTYPERB", "p1p2 name edit; p3p4 list; p5p6 first type radio button; p7p8 second type radio button"},
     {44, nullptr, nullptr, nullptr},
     {45, nullptr, nullptr, nullptr},
-    {46, nullptr, "_CLEARTEXT", "p1p2 edit"},
-    {47, nullptr, "_COPYEDITTEXT", "p1p2 source; p3p4 target"},
-    {48, nullptr, "_MOVEEDITTEXT", "p1p2 source edit; p3p4 target edit"},
-    {49, nullptr, "_EDITTOSELECTION", "p1p2 edit; p3p4 list; p7p8 decimal flag"},
+    {46, _CLEARTEXT, "_CLEARTEXT", "p1p2 edit"},
+    {47, _COPYEDITTEXT, "_COPYEDITTEXT", "p1p2 source; p3p4 target"},
+    {48, _MOVEEDITTEXT, "_MOVEEDITTEXT", "p1p2 source edit; p3p4 target edit"},
+    {49, _EDITTOSELECTION, "_EDITTOSELECTION", "p1p2 edit; p3p4 list; p7p8 decimal flag"},
     {50, _SETFOCUSTOEDIT, "_SETFOCUSTOEDIT", "p1p2 edit"},
-    {51, nullptr, "_SETVALUEFOREDIT", "p1p2 edit; p3 number"},
+    {51, _SETVALUEFOREDIT, "_SETVALUEFOREDIT", "p1p2 edit; p3 number"},
     {52, nullptr, "_SETEDITRANGE", "none used"},
     {53, nullptr, nullptr, nullptr},
     {54, nullptr, nullptr, nullptr},
     {55, nullptr, nullptr, nullptr},
-    {56, nullptr, "_NEXTLAYER", "p1p2 layered control; p3p4 title static"},
-    {57, nullptr, "_PREVIOUSLAYER", "p1p2 layered control; p3p4 title static"},
-    {58, nullptr, "_INCREMENTLAYERTITLE", "p1p2 title static; p3p4, p5p6, p7p8, p9p10 layered controls (0 none)"},
-    {59, nullptr, "_DECREMENTLAYERTITLE", "p1p2 title static; p3p4, p5p6, p7p8, p9p10 layered controls (0 none)"},
-    {60, nullptr, "_QUALIFYNEXT", "p1p2 layered Next button; p3p4 title static; p5p6 list (0 none); p7p8 mode; p9p10 flag"},
-    {61, nullptr, "_QUALIFYPREVIOUS", "p1p2 layered Previous button"},
-    {62, nullptr, "_COLLAPSELAYERS", "p1p2 title static; p3p4, p5p6, p7p8, p9p10 layered controls (0 none)"},
-    {63, nullptr, "_INITLAYERTITLE", "p1p2 title static"},
+    {56, _NEXTLAYER, "_NEXTLAYER", "p1p2 layered control; p3p4 title static"},
+    {57, _PREVIOUSLAYER, "_PREVIOUSLAYER", "p1p2 layered control; p3p4 title static"},
+    {58, _INCREMENTLAYERTITLE, "_INCREMENTLAYERTITLE", "p1p2 title static; p3p4, p5p6, p7p8, p9p10 layered controls (0 none)"},
+    {59, _DECREMENTLAYERTITLE, "_DECREMENTLAYERTITLE", "p1p2 title static; p3p4, p5p6, p7p8, p9p10 layered controls (0 none)"},
+    {60, _QUALIFYNEXT, "_QUALIFYNEXT", "p1p2 layered Next button; p3p4 title static; p5p6 list (0 none); p7p8 mode; p9p10 flag"},
+    {61, _QUALIFYPREVIOUS, "_QUALIFYPREVIOUS", "p1p2 layered Previous button"},
+    {62, _COLLAPSELAYERS, "_COLLAPSELAYERS", "p1p2 title static; p3p4, p5p6, p7p8, p9p10 layered controls (0 none)"},
+    {63, _INITLAYERTITLE, "_INITLAYERTITLE", "p1p2 title static"},
     {64, nullptr, nullptr, nullptr},
     {65, nullptr, nullptr, nullptr},
-    {66, nullptr, "_SETTEXT", "p1p2 control; p3p4 string resource (0 empty text); p5p6 insert flag"},
+    {66, _SETTEXT, "_SETTEXT", "p1p2 control; p3p4 string resource (0 empty text); p5p6 insert flag"},
     {67, _ENABLECTL, "_ENABLECTL", "p1p2 control (negative: closes a bracket); p3p4, p5p6, p7p8, p9p10 guard controls (0 none)"},
     {68, _DISABLECTL, "_DISABLECTL", "p1p2 control (negative: opens a bracket); p3p4 nonzero: every layer copy"},
     {69, _SUBDIALOG, "_SUBDIALOG", "p1 sub-dialog id"},
@@ -124,13 +126,13 @@ const ActionTable kTable = {{
     {102, _CHECKSELECTIONNUMBER, "_CHECKSELECTIONNUMBER", "p1p2 list; p3 largest selection; p5p6, p7p8, p9p10 controls to disable (0 none)"},
     {103, nullptr, nullptr, nullptr},
     {104, _SCANLIST, "_SCANLIST", "p1p2 list; p3 resource of a search text; p5p6, p7p8, p9p10 controls (0 none)"},
-    {105, nullptr, "_CATEDIT", "p1p2 first text control; p3p4 second; p5p6 target; p7p8 format resource (0 plain concatenation)"},
-    {106, nullptr, "_SETCONDITIONTEXT", "p1p2 static; p3p4 check box or radio button; p5p6 edit; p7p8 list (0 none)"},
+    {105, _CATEDIT, "_CATEDIT", "p1p2 first text control; p3p4 second; p5p6 target; p7p8 format resource (0 plain concatenation)"},
+    {106, _SETCONDITIONTEXT, "_SETCONDITIONTEXT", "p1p2 static; p3p4 check box or radio button; p5p6 edit; p7p8 list (0 none)"},
     {107, nullptr, "_MARKTHECURSOR", "p1p2 edit"},
     {108, nullptr, "_UNMARKTHECURSOR", "p1p2 edit"},
-    {109, nullptr, "_TOKENEDIT", "p1p2 name edit; p3p4 width edit; p5p6 text with name and format; p7p8 numeric radio button; p9p10 control focused for strings"},
-    {110, nullptr, "_VARVALIDATION", "p1p2 edit with the new name; p3p4 list; p5 leading characters to skip; p7p8 change-mode control; p9p10 control disabled on a duplicate"},
-    {111, nullptr, "_SETVALIDATION", "p1p2 edit; p3 validation kind"},
+    {109, _TOKENEDIT, "_TOKENEDIT", "p1p2 name edit; p3p4 width edit; p5p6 text with name and format; p7p8 numeric radio button; p9p10 control focused for strings"},
+    {110, _VARVALIDATION, "_VARVALIDATION", "p1p2 edit with the new name; p3p4 list; p5 leading characters to skip; p7p8 change-mode control; p9p10 control disabled on a duplicate"},
+    {111, _SETVALIDATION, "_SETVALIDATION", "p1p2 edit; p3 validation kind"},
     {112, nullptr, "_INSERTPARENSINEDIT", "parentheses put into the expression edit around the selection"},
     {113, nullptr, "_INSERTFUNCTIONINEDIT", "the selected function's template inserted into the expression edit"},
     {114, nullptr, "_SETVARTYPEFIELD", "the target's type shown in a static text"},
@@ -160,7 +162,7 @@ const ActionTable kTable = {{
     {138, _AGGREGATEFNTOSEL, "_AGGREGATEFNTOSEL", "p1p2 gate control (0 none); p3p4 aggregate list (+9000: plain mode); p5p6 keyword static (0: name mode); p7p8 single-argument edit, or name edit; p9p10 first of two argument edits (it and the next id), or label edit"},
     {139, nullptr, "_VALIDATEEDITVARNAME", "new variable name checked against the name rules and a list"},
     {140, _AGGRPARSESELTOEDIT, "_AGGRPARSESELTOEDIT", "p1p2 aggregate list; p3p4 static of the function part (name mode; 0 none); p5p6 name edit; p7p8 label edit; p9p10 0: name mode, else any control of the function sub-dialog"},
-    {141, nullptr, "_SETGLOBALTEXT", "p1p2 what to show (1 split-file variables, 2 weight variable); p3p4 static; p5p6 string resource"},
+    {141, _SETGLOBALTEXT, "_SETGLOBALTEXT", "p1p2 what to show (1 split-file variables, 2 weight variable); p3p4 static; p5p6 string resource"},
     {142, nullptr, "_RECODESETEDITTYPE", "edit switched between numeric and free-text validation"},
     {143, _GRAPHPARSESELINLIST, "_GRAPHPARSESELINLIST", "p1p2 chart summary list; p3p4 first radio button of the function group; p5 single-argument edit; p7p8 first of two argument edits (it and the next id); p9p10 radio button checked when the selected items disagree (0: p3p4)"},
     {144, nullptr, "_SUBDLGFROMSELVAR", "p1p2 variable list; p3p4 sub-dialog for a numeric variable; p5p6 for a string variable"},
@@ -180,7 +182,7 @@ const ActionTable kTable = {{
     {158, nullptr, "_RANGEDLGGOTORBEDIT", "p1p2 first value control; p3p4 first radio button"},
     {159, _CHECKVALUEFORSELVARTYPE, "_CHECKVALUEFORSELVARTYPE", "p1p2 value edit; p3p4 variable list; p5 alert number; p7p8 control enabled or disabled (0 none)"},
     {160, _FITPATHTOCONTROL, "_FITPATHTOCONTROL", "p1p2 edit or static"},
-    {161, nullptr, "_COMPOSELIMITEDTEXT", "p1p2 target text control; p3p4 source text control"},
+    {161, _COMPOSELIMITEDTEXT, "_COMPOSELIMITEDTEXT", "p1p2 target text control; p3p4 source text control"},
     {162, _CONFIRMOUTPUTFILE, "_CONFIRMOUTPUTFILE", "p1p2 check box (set: confirm replacing the file, clear: offer to save the working file); p3p4 file-name edit or static"},
 }};
 

@@ -28,13 +28,6 @@ DlgDict _DLGDICT;
 int32_t _WEIGHTVARINDEX = 0;
 int32_t _FILTERVARINDEX = 0;
 
-// Until the variable sets are linked, every variable is shown.
-__attribute__((weak)) void _ADDNEWVARTOSETS(const char* name) { (void)name; }
-__attribute__((weak)) int16_t _ISVARINUSEDSETS(const char* name) {
-  (void)name;
-  return 1;
-}
-
 }  // extern "C"
 
 namespace {

@@ -27,10 +27,8 @@
 extern "C" {
 int32_t g_dialogBusy = 0;
 
-// The variable sets and the expression-check lock are built with their own
-// families; until they are linked the sets never change and no check has
-// recorded an edit.
-__attribute__((weak)) int32_t _VARSETSTAMP() { return 0; }
+// The expression-check lock is built with its own family; until it is
+// linked no check has recorded an edit.
 __attribute__((weak)) int32_t _EXPRESSIONCHECKEDIT(int32_t proc) {
   (void)proc;
   return -1;
