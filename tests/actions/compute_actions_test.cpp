@@ -12,7 +12,7 @@ namespace {
 namespace W = plat::testing;
 using opsfx::P;
 
-constexpr int32_t NAME = 321, LABEL = 322, NUMERIC = 311, STRING = 312;
+constexpr int32_t NAME = 321, LABEL = 322, NUMERIC = 311, STRING = 312, LIST = 331;
 
 cbfw::File computeFile() {
   cbfw::File f;
@@ -20,6 +20,7 @@ cbfw::File computeFile() {
   d.edit(NAME, 9);
   d.edit(LABEL, 41);
   d.radioGroup({NUMERIC, STRING});
+  d.stringList(LIST);
   return f;
 }
 
@@ -101,4 +102,25 @@ TEST_F(OverwriteTest, RepeatedLabelIsKeptFromTheVariable) {
   EXPECT_EQ(cur(LABEL).enabled, 0);
   EXPECT_NE(cur(NUMERIC).enabled, 0) << "no type buttons named";
   EXPECT_EQ(stop(), 0);
+}
+
+TEST_F(OverwriteTest, FunctionListAndListedTargets) {
+  W::resourceString(700, "ABS(?)");
+  W::resourceString(702, "LG10(?)");
+  SLIST_ADD(cur(LIST).list.get(), 0, "OLD", 0);
+  _FILLFUNCTIONLISTBOX(params({LIST, 700, 0, 3}), P);
+  EXPECT_EQ(texts(cur(LIST).list.get()), (std::vector<std::string>{"ABS(?)", "", "LG10(?)"}))
+      << "a missing text is still an item";
+  EXPECT_EQ(cur(LIST).value, 3);
+  EXPECT_EQ(WIN_LIST_COUNT_ALL(ctl(LIST)), 3);
+  ASSERT_EQ(W::alerts().size(), 1u);
+  EXPECT_EQ(W::alerts()[0].number, 1078);
+  // The typed name names a listed item: the type buttons are held back.
+  cur(NAME).text.s = "LG1";
+  _SETVARTYPERB(params({NAME, LIST, NUMERIC, STRING}), P);
+  EXPECT_NE(cur(NUMERIC).enabled, 0);
+  cur(NAME).text.s = "LG10(?)";
+  _SETVARTYPERB(params({NAME, LIST, NUMERIC, STRING}), P);
+  EXPECT_EQ(cur(NUMERIC).enabled, 0);
+  EXPECT_EQ(cur(STRING).enabled, 0);
 }
