@@ -28,13 +28,6 @@ DlgDict _DLGDICT;
 int32_t _WEIGHTVARINDEX = 0;
 int32_t _FILTERVARINDEX = 0;
 
-// Until the variable sets are linked, every variable is shown.
-__attribute__((weak)) void _ADDNEWVARTOSETS(const char* name) { (void)name; }
-__attribute__((weak)) int16_t _ISVARINUSEDSETS(const char* name) {
-  (void)name;
-  return 1;
-}
-
 }  // extern "C"
 
 namespace {
@@ -75,6 +68,19 @@ struct Candidate {
   int16_t type = 0;
   int16_t width = 0;
 };
+
+// A name of 1 to 8 characters as a number that orders as the names do:
+// the bytes from the first on, the first one's sign bit flipped so that
+// bytes of 128 and more come first, blanks after the end as zeros.
+uint64_t nameKey(const std::string& name) {
+  uint64_t key = 0;
+  for (size_t i = 0; i < 8; ++i) {
+    uint8_t b = i < name.size() ? uint8_t(name[i]) : 0;
+    if (i == 0) b ^= 0x80;
+    key = key << 8 | b;
+  }
+  return key;
+}
 
 // The build's literal rule for a name's place among the entries in use:
 // checks the first and last entries, then a binary search.
@@ -289,6 +295,7 @@ void _BUILDDLGDICT() {
   // shows once and ends the entering
   std::vector<Candidate> items;
   items.reserve(size_t(std::clamp(n, 0, kDictMaxEntries)));
+  d.entries.reserve(items.capacity());
   for (int32_t i = 1; i <= n; ++i) {
     const VarDescriptor* v = QUORIPC_53(1, i);
     if (v == nullptr) continue;
@@ -303,19 +310,34 @@ void _BUILDDLGDICT() {
     items.push_back(Candidate{variableName(*v), i, dict::typeBit(v->type), int16_t(v->width)});
   }
   if (d.orderInForce != 0) {
-    std::vector<Candidate> sorted = items;
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const Candidate& a, const Candidate& b) { return dict::compareNames(a.name, b.name) < 0; });
+    // the places by name: a stable sort of the items' numbers, by a key
+    // that orders as the names do when every name has 1 to 8 characters
+    std::vector<uint32_t> order(items.size());
+    std::iota(order.begin(), order.end(), 0u);
+    bool keyed = true;
+    for (const Candidate& c : items) keyed = keyed && !c.name.empty() && c.name.size() <= 8;
+    if (keyed) {
+      std::vector<std::pair<uint64_t, uint32_t>> keys(items.size());
+      for (uint32_t i = 0; i < items.size(); ++i) keys[i] = {nameKey(items[i].name), i};
+      std::sort(keys.begin(), keys.end());
+      for (size_t k = 0; k < keys.size(); ++k) order[k] = keys[k].second;
+    } else {
+      std::stable_sort(order.begin(), order.end(),
+                       [&](uint32_t a, uint32_t b) { return dict::compareNames(items[a].name, items[b].name) < 0; });
+    }
     bool repeats = false;
-    for (size_t k = 1; k < sorted.size() && !repeats; ++k)
-      repeats = dict::compareNames(sorted[k - 1].name, sorted[k].name) == 0;
+    for (size_t k = 1; k < order.size() && !repeats; ++k)
+      repeats = dict::compareNames(items[order[k - 1]].name, items[order[k]].name) == 0;
+    std::vector<Candidate> sorted;
     if (repeats) {
       // names that repeat take the places the one-by-one insertion gives them
-      sorted.clear();
       for (const Candidate& c : items) {
         const int32_t p = literalInsertPosition(sorted, c.name);
         sorted.insert(sorted.begin() + (p - 1), c);
       }
+    } else {
+      sorted.reserve(items.size());
+      for (uint32_t i : order) sorted.push_back(std::move(items[i]));
     }
     for (size_t k = 0; k < sorted.size(); ++k) {
       DlgDictEntry& x = d.entries[k];

@@ -21,7 +21,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
       if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
       const std::string name = r.run_name.function_name;
       const std::string& args = r.run_name.args;
-      if (name.rfind("BM_Scale", 0) != 0 || args.empty()) continue;
+      if ((name.rfind("BM_Scale", 0) != 0 && name.rfind("BM_Dict", 0) != 0) || args.empty()) continue;
       const long n = std::stol(args);
       const double seconds = r.cpu_accumulated_time / double(r.iterations);
       auto [it, fresh] = best_[name].emplace(n, seconds);
@@ -29,14 +29,24 @@ class RatioReporter : public benchmark::ConsoleReporter {
     }
   }
 
+  // The baseline a timing is set against: the dictionary's builds against a
+  // sort of the names, its other timings against building as many list
+  // items; the list timings against their plain vector.
+  static std::string baselineOf(const std::string& name) {
+    if (name.rfind("BM_DictBuild", 0) == 0) return "BM_DictSortBaseline";
+    if (name.rfind("BM_Dict", 0) == 0) return "BM_DictItemsBaseline";
+    return "BM_ScaleBaseline";
+  }
+
   void print() const {
     std::fflush(stdout);
-    auto base = best_.find("BM_ScaleBaseline");
-    if (base == best_.end()) return;
+    if (best_.empty()) return;
     std::printf("\n%-34s %10s %12s %10s %12s\n", "ratio to the baseline", "items", "time (ms)", "ratio",
                 "per-item growth");
     for (const auto& [name, byCount] : best_) {
-      if (name == "BM_ScaleBaseline") continue;
+      if (name.find("Baseline") != std::string::npos) continue;
+      auto base = best_.find(baselineOf(name));
+      if (base == best_.end()) continue;
       const double first = byCount.begin()->second / double(byCount.begin()->first);
       for (const auto& [n, seconds] : byCount) {
         auto b = base->second.find(n);

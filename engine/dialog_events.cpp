@@ -27,14 +27,6 @@
 extern "C" {
 int32_t g_dialogBusy = 0;
 
-// The variable sets and the expression-check lock are built with their own
-// families; until they are linked the sets never change and no check has
-// recorded an edit.
-__attribute__((weak)) int32_t _VARSETSTAMP() { return 0; }
-__attribute__((weak)) int32_t _EXPRESSIONCHECKEDIT(int32_t proc) {
-  (void)proc;
-  return -1;
-}
 }
 
 namespace {

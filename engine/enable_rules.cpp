@@ -54,10 +54,17 @@ bool itemHoldsQuestionMark(const ValueRecord& r) {
   return false;
 }
 
-// Item count of another list of the procedure; -1 when there is none.
+// Item count of the partner list a rule names; -1 when the procedure lacks
+// it (alert 1068, so that the misconfiguration shows) or it is no list.
 int32_t partnerItems(int32_t p, int32_t id) {
   const int32_t vi = _LGETCTLINDEXINPROCVEC(p, id);
-  const ValueRecord* r = vi >= 0 ? _CURRENTVALUERECORD(p, vi) : nullptr;
+  if (vi < 0) {
+    QUORMGR_36(1068, 0, 0, id);
+    return -1;
+  }
+  const Kind kind = _PROCEDUREVECTOR[p].image->vectors[size_t(vi)].kind;
+  if (kind != Kind::SList && kind != Kind::VList) return -1;
+  const ValueRecord* r = _CURRENTVALUERECORD(p, vi);
   return r != nullptr ? items(*r) : -1;
 }
 
@@ -77,26 +84,27 @@ bool listRule(int32_t p, int16_t rule, const ValueRecord& cur,
     return true;
   }
   if (rule == 10) return copiesWithItems() >= 2;
+  // a partner that is missing or no list fails the rule
   if (rule >= 2 && rule <= 9000) {
     const int32_t other = partnerItems(p, rule);
-    return other < 0 || other == mine;
+    return other >= 0 && other == mine;
   }
   if (rule > 9000) {
-    const int32_t other = partnerItems(p, rule - 9000);
-    return other < 0 || other > mine;
+    const int32_t other = partnerItems(p, int32_t(rule) - 9000);
+    return other >= 0 && other > mine;
   }
   if (rule < -9000) return mine >= -9000 - int32_t(rule);
-  // -9000 to -1: the partner id works out negative, which is no control
-  const int32_t other = partnerItems(p, int32_t(rule) - 9000);
-  return other < 0 || other < mine;
+  // -9000 to -1 would name a partner id below 0, which is no control: such
+  // rules pass, as the rules no row names do
+  return true;
 }
 
 }  // namespace
 
 extern "C" {
 
-// A control the procedure lacks holds no guard back: it passes.  So does a
-// comparison list that is missing.
+// A control the procedure lacks holds no guard back: it passes.  A list
+// rule whose comparison list is missing or no list fails.
 int16_t _EVALENABLERULE(int32_t controlId, int32_t p) {
   if (!procInTable(p)) return 1;
   const ProcRecord& rec = _PROCEDUREVECTOR[p];

@@ -8,6 +8,7 @@
 #include "platform/win16.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -138,9 +139,69 @@ int32_t plat_close(int32_t fd) {
   return 0;
 }
 
+namespace {
+// A stream over a host stream that honours the world's read and write
+// budgets, so that tests can make a read or a write fail part way.
+struct BudgetStream {
+  std::FILE* file = nullptr;
+  bool failed = false;
+};
+ssize_t budgetRead(void* cookie, char* buffer, size_t size) {
+  auto* s = static_cast<BudgetStream*>(cookie);
+  World& world = w();
+  if (world.readBudget >= 0) {
+    if (world.readBudget == 0 && size > 0) return -1;
+    if (int64_t(size) > world.readBudget) size = size_t(world.readBudget);
+  }
+  const size_t n = std::fread(buffer, 1, size, s->file);
+  if (n == 0 && std::ferror(s->file)) return -1;
+  if (world.readBudget >= 0) world.readBudget -= int64_t(n);
+  return ssize_t(n);
+}
+ssize_t budgetWrite(void* cookie, const char* buffer, size_t size) {
+  auto* s = static_cast<BudgetStream*>(cookie);
+  World& world = w();
+  if (world.writeBudget >= 0 && int64_t(size) > world.writeBudget) size = size_t(world.writeBudget);
+  if (size == 0) {
+    s->failed = true;
+    return -1;
+  }
+  const size_t n = std::fwrite(buffer, 1, size, s->file);
+  if (world.writeBudget >= 0) world.writeBudget -= int64_t(n);
+  if (n == 0) s->failed = true;
+  return n == 0 ? -1 : ssize_t(n);
+}
+int budgetClose(void* cookie) {
+  auto* s = static_cast<BudgetStream*>(cookie);
+  const int r = std::fclose(s->file);
+  const bool failed = s->failed;
+  delete s;
+  return r != 0 || failed ? -1 : 0;
+}
+}  // namespace
+
 std::FILE* plat_fopen(const char* path, const char* mode) {
   if (!path || !*path || !mode) return nullptr;
-  return std::fopen(mapPath(path).c_str(), mode);
+  std::FILE* f = std::fopen(mapPath(path).c_str(), mode);
+  if (f == nullptr) return nullptr;
+  World& world = w();
+  const bool writing = std::strpbrk(mode, "wa+") != nullptr;
+  if ((writing ? world.writeBudget : world.readBudget) < 0) return f;
+  auto* s = new BudgetStream{f};
+  cookie_io_functions_t io{budgetRead, budgetWrite, nullptr, budgetClose};
+  std::FILE* wrapped = fopencookie(s, mode, io);
+  if (wrapped == nullptr) {
+    std::fclose(f);
+    delete s;
+  }
+  return wrapped;
+}
+
+int32_t plat_rename(const char* from, const char* to) {
+  if (!from || !*from || !to || !*to) return -1;
+  const std::string a = mapPath(from), b = mapPath(to);
+  if (a.empty() || b.empty()) return -1;
+  return std::rename(a.c_str(), b.c_str()) == 0 ? 0 : -1;
 }
 
 int32_t plat_remove(const char* path) {

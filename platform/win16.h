@@ -286,3 +286,4 @@ void FreeProcInstance(FARPROC instance);
 int32_t plat_write(int32_t fd, const void* buffer, int32_t count);  // bytes written, -1 on error
 std::FILE* plat_fopen(const char* path, const char* mode);  // standard stream over the mapped path
 int32_t plat_remove(const char* path);             // 0 removed, -1 failure
+int32_t plat_rename(const char* from, const char* to);  // 0 renamed (replacing to), -1 failure

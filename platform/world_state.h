@@ -322,6 +322,7 @@ struct World {
   std::map<int32_t, int> files;       // descriptor -> host descriptor
   int32_t nextFd = 5;
   int64_t readBudget = -1;
+  int64_t writeBudget = -1;           // bytes the streams of plat_fopen may still write; -1 no limit
   std::vector<std::string> deleted;
   DosFs dos;                          // drives and current directories (dosfs.cpp)
 

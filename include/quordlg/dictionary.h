@@ -87,7 +87,8 @@ void _FILLFROMSTRTAB(const OpWords& words, int32_t proc);  // action 99
 int32_t _INSERTVLNODEINORDER(SLIST list, const char* text, VlElementHeader* header);
 
 // The variable sets' hooks of an addition (the variable-sets family provides
-// them; until it is linked every variable is shown).
+// them): the name enters the new-variables list; whether the sets in use
+// show it (1) or hide it (0).
 void _ADDNEWVARTOSETS(const char* name);
 int16_t _ISVARINUSEDSETS(const char* name);
 

@@ -10,6 +10,26 @@ extern "C" {
 
 // ---- variable sets ----------------------------------------------------------------
 void _INITSETSTABLE();                  // empties the variable-set table (start-up)
+int16_t _LOADBUILTINSETNAMES();         // loads the all- and new-variables names; 1
+// Reads the sets file unless it was read since the sets were last cleared;
+// the set count.
+int16_t _READSETSFILE();
+// Writes the sets of the procedure's set list 110 to the sets file and tells
+// the engine: 1; 0 when nothing was written (no list, or the write failed:
+// the old file and the set count stay, and a failed write shows its alert).
+int16_t _WRITESETSFILE(int32_t proc);
+void _CLEARSETSINFO();                  // forgets every set; the file is read again at next use
+void _APPLYUSEDSETS();                  // the dictionary's visible words from the sets in use
+void _REFRESHOPENDIALOGS();             // refreshes the variable lists of every loaded procedure
+// Closes both set dialogs, forgets the sets and, when sets hid variables,
+// rebuilds the dictionary.
+void _NEWSETSNOTIFY();
+// The custom callbacks of the define-sets (173) and use-sets (174)
+// procedures; the code in p1p2: 0 fill, 1 OK, else a control's id.
+void _CBDEFINESETS(const OpWords& w, int32_t proc, int32_t dialog);
+void _CBUSESETS(const OpWords& w, int32_t proc, int32_t dialog);
+// Selects, in the list's window, the lines whose texts are among the names.
+void _SELECTNAMEDITEMS(int16_t listId, SLIST items, SLIST names, int32_t proc);
 
 // ---- preferences (procedure 169) ------------------------------------------------
 // Its custom callback; the code in p3p4: 0 fill every page, 1 compose the

@@ -401,6 +401,7 @@ bool fileExists(const std::string& path) {
 }
 
 void failReadAfter(int64_t bytes) { w().readBudget = bytes; }
+void failWriteAfter(int64_t bytes) { w().writeBudget = bytes; }
 const std::vector<std::string>& deletedFiles() { return w().deleted; }
 void setTicks(uint32_t now, uint32_t step) {
   w().tick = now;

@@ -119,6 +119,9 @@ std::string hostPath(const std::string& path);      // where a host path lies in
 void writeFile(const std::string& path, const std::vector<uint8_t>& bytes);
 bool fileExists(const std::string& path);
 void failReadAfter(int64_t bytes);                  // reads stop short after that many bytes
+// Writes through plat_fopen streams fail once that many bytes were written
+// (-1: no limit); a stream whose writes failed also fails its close.
+void failWriteAfter(int64_t bytes);
 
 // ---- menus -------------------------------------------------------------------------------------
 // The frame menu: pop-ups with items (id 0 = separator; nested pop-ups allowed).

@@ -454,6 +454,9 @@ TEST_F(ControlStateTest, EnableRulesByKind) {
   d.stringList(51).rule(9052);
   d.stringList(52).rule(50);
   d.stringList(53).rule(8);
+  d.stringList(54).rule(9099);  // no control 99
+  d.stringList(55).rule(20);    // control 20 is a check box
+  d.varList(56).rule(-5);
   d.staticText(60, 8).rule(4);
   struct Case {
     const char* name;
@@ -493,6 +496,9 @@ TEST_F(ControlStateTest, EnableRulesByKind) {
       {"no items", 53, [] {}, 0},
       {"a static always passes", 60, [] {}, 1},
       {"a missing control passes", 99, [] {}, 1},
+      {"a missing partner list fails", 54, [] {}, 0},
+      {"a partner that is no list fails", 55, [] {}, 0},
+      {"rules -9000 to -1 pass", 56, [] {}, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -501,6 +507,7 @@ TEST_F(ControlStateTest, EnableRulesByKind) {
     load(f);
     c.prepare();
     EXPECT_EQ(_EVALENABLERULE(c.id, P), c.passes);
+    EXPECT_EQ(plat::testing::alerts().size(), c.id == 54 ? 1u : 0u);
   }
 }
 

@@ -272,3 +272,53 @@ TEST_F(QuorhostDialogsTest, ActsThatCannotBeCarriedOutStopTheRun) {
 }
 
 }  // namespace
+
+namespace {
+
+// Procedure 60: OK, Cancel and a source list of every type filled by the
+// default ops, added to the fixture's file.
+void writeVariablesProcedure(const std::string& dir) {
+  cbfw::File f;
+  cbfw::Proc& p = f.proc(60);
+  cbfw::Dialog& d = p.dialog(160);
+  d.push(1);
+  d.push(2);
+  d.varList(10).source().typeMask(7);
+  p.defaultOp(cbfw::op(1, {10}));
+  ASSERT_TRUE(f.write(dir + "/QUORDLG.CBF"));
+  std::ofstream(dir + "/dialogs.txt", std::ios::binary) << cbfw::dialogResources(f);
+}
+
+}  // namespace
+
+TEST_F(QuorhostDialogsTest, SourceListsFollowTheHostsChangesOfTheActiveFile) {
+  writeVariablesProcedure(dir_);
+  std::ofstream(dir_ + "/other.txt") << "q1\tN\t8\nb\tS\t4\n";
+  const std::vector<std::string> lines = run(
+      "init\nmenu 160\nshow 10\nclick 1\n"
+      "addvar zz N 8 \"Last one\"\ndeletevars 1 2\nchangevar 1 years N 3\nweight income\n"
+      "menu 160\nshow 10\nclick 1\n"
+      "newfile " + dir_ + "/other.txt\nmenu 160\nactivate 160\nshow 10\nclick 2\nquit\n");
+  const std::vector<std::string> expected = {
+      "init 1",
+      "open 160",
+      "menu 160 1",
+      "show 10 enabled=1 items=[\"age\",\"city\",\"comment\",\"educ\",\"gender\",\"hours\",\"id\",\"income\","
+      "\"jobsat\",\"marital\",\"region\",\"wgt\"] selected=[0]",
+      "front output",
+      "close 160",
+      "open 160",
+      "menu 160 1",
+      // id and gender deleted, age renamed, zz added
+      "show 10 enabled=1 items=[\"city\",\"comment\",\"educ\",\"hours\",\"income\",\"jobsat\",\"marital\","
+      "\"region\",\"wgt\",\"years\",\"zz\"] selected=[]",
+      "front output",
+      "close 160",
+      // a new file: at the focus the procedure starts afresh from the new dictionary
+      "open 160",
+      "menu 160 1",
+      "show 10 enabled=1 items=[\"b\",\"q1\"] selected=[0]",
+      "close 160",
+  };
+  EXPECT_EQ(lines, expected) << joined(lines);
+}

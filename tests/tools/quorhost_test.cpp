@@ -201,6 +201,17 @@ TEST_F(QuorhostTest, BadScriptLinesAreRefusedBeforeAnythingRuns) {
       {"choose 40 1 2\n", 1, "choose: unexpected \"2\""},
       {"activate\n", 1, "activate: missing DIALOGID"},
       {"quit\nmenu 194\n", 2, "nothing may follow quit"},
+      {"addvar toolongname N 8\n", 1, "addvar: a variable name has 1 to 8 characters: \"toolongname\""},
+      {"addvar x Q 8\n", 1, "addvar: type \"Q\" is not N, S or L"},
+      {"addvar x N 0\n", 1, "addvar: 0 is out of range"},
+      {"addvar x N 8 label\n", 1, "addvar: unexpected \"label\""},
+      {"changevar 0 x N 8\n", 1, "changevar: 0 is out of range"},
+      {"changevar 1 x S\n", 1, "changevar: missing WIDTH"},
+      {"deletevars 3 2\n", 1, "deletevars: LAST is before FIRST"},
+      {"deletevars 3\n", 1, "deletevars: missing LAST"},
+      {"newfile\n", 1, "newfile: missing FILE"},
+      {"weight\n", 1, "weight: missing NAME"},
+      {"filter a b\n", 1, "filter: unexpected \"b\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
@@ -225,6 +236,12 @@ TEST_F(QuorhostTest, ActsWithoutAnOpenDialogStopTheRunAtTheirLine) {
       {"closebox", "no dialog is open"},
       {"activate 120", "dialog 120 is not open"},
       {"show 101", "no dialog is open"},
+      {"addvar age N 8", "variable age exists"},
+      {"changevar 99 x N 8", "no variable 99"},
+      {"changevar 1 age N 8", "variable age exists"},
+      {"deletevars 2 99", "no variable 99"},
+      {"newfile /nonexistent/vars.txt", "/nonexistent/vars.txt: cannot be read"},
+      {"weight nosuch", "no variable nosuch"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.act);
@@ -236,7 +253,7 @@ TEST_F(QuorhostTest, ActsWithoutAnOpenDialogStopTheRunAtTheirLine) {
 }
 
 TEST_F(QuorhostTest, BadFilesAndOptionsAreReportedWithWhereTheyAre) {
-  std::string longName(65, 'v');
+  std::string longName(9, 'v');
   struct Case { std::string option, contents, what; };
   const Case cases[] = {
       {"--strings", "1003 35\n", ":1: expected NUMBER<TAB>TEXT"},
@@ -248,8 +265,8 @@ TEST_F(QuorhostTest, BadFilesAndOptionsAreReportedWithWhereTheyAre) {
       {"--vars", "age\tN\t0\n", ":1: width \"0\" is not a number from 1 to 255"},
       {"--vars", "age\tN\t256\n", ":1: width \"256\" is not a number from 1 to 255"},
       {"--vars", "age\tN\t3\tAge\n\n\nAGE\tN\t8\n", ":4: variable AGE is given twice"},
-      {"--vars", longName + "\tN\t8\n", ":1: a variable name has 1 to 64 characters and no blanks"},
-      {"--vars", "\tN\t8\n", ":1: a variable name has 1 to 64 characters and no blanks"},
+      {"--vars", longName + "\tN\t8\n", ":1: a variable name has 1 to 8 characters and no blanks"},
+      {"--vars", "\tN\t8\n", ":1: a variable name has 1 to 8 characters and no blanks"},
       {"--dialogs", "CONTROL 1 BUTTON\n", ":1: CONTROL: no DIALOG line comes before it"},
       {"--dialogs", "DIALOG 120\n\nWINDOW 1\n", ":3: \"WINDOW\" is not DIALOG or CONTROL"},
       {"--dialogs", "DIALOG\n", ":1: DIALOG: missing ID"},

@@ -188,8 +188,11 @@ bool parseVariables(const std::string& source, std::vector<Variable>* out, std::
     Variable v;
     VarDescriptor& d = v.descriptor;
     const std::string& name = fields[0];
-    if (name.empty() || name.size() >= sizeof d.name || name.find(' ') != std::string::npos) {
-      *error = at(line, "a variable name has 1 to " + std::to_string(sizeof d.name - 1) + " characters and no blanks");
+    // the descriptor's name field holds 8 characters: a longer name would
+    // reach command text cut
+    constexpr size_t kNameMax = 8;
+    if (name.empty() || name.size() > kNameMax || name.find(' ') != std::string::npos) {
+      *error = at(line, "a variable name has 1 to " + std::to_string(kNameMax) + " characters and no blanks");
       return false;
     }
     if (!names.insert(upper(name)).second) {

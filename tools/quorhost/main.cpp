@@ -12,6 +12,7 @@
 // --cbf-dir, --strings, --dialogs and --vars default to the sample's files.
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -23,6 +24,8 @@
 #include "platform/testing/user.h"
 #include "platform/win16.h"
 #include "platform/testing/world.h"
+#include "platform/quoripc.h"
+#include "quordlg/dictionary.h"
 #include "quordlg/events.h"
 #include "quordlg/quordlg.h"
 #include "tools/quorhost/inputs.h"
@@ -342,7 +345,62 @@ class Runner {
     switch (c.verb) {
       case Verb::Init:
         printLine("init " + std::to_string(_DIALOGFACILINIT()));
+        // a data file open at start: the package builds the dictionary
+        if (QUORIPC_16(1, 0) > 0) _BUILDDLGDICT();
         break;
+      case Verb::AddVar: {
+        if (QUORIPC_19(1, c.varName.c_str()) != 0) runtimeError(c, "variable " + c.varName + " exists");
+        const VarDescriptor d = descriptor(c, nextIdentifier_++);
+        if (c.hasLabel) world::addVariable(d, c.text, {});
+        else world::addVariable(d);
+        _ADDTODLGDICT(QUORIPC_16(1, 0), 0);
+        break;
+      }
+      case Verb::ChangeVar: {
+        if (c.id > QUORIPC_16(1, 0)) runtimeError(c, "no variable " + std::to_string(c.id));
+        const int32_t other = QUORIPC_19(1, c.varName.c_str());
+        if (other != 0 && other != c.id) runtimeError(c, "variable " + c.varName + " exists");
+        const VarDescriptor* old = QUORIPC_53(1, c.id);
+        VarDescriptor d = descriptor(c, old->identifier);
+        d.label = old->label;
+        world::changeVariable(c.id, d);
+        _UPDATEDLGDICT(c.id);
+        break;
+      }
+      case Verb::DeleteVars:
+        if (c.indices[0] > QUORIPC_16(1, 0))
+          runtimeError(c, "no variable " + std::to_string(c.indices[0]));
+        world::deleteVariables(c.id, c.indices[0]);
+        _DELETEFROMDLGDICT(c.id, c.indices[0]);
+        break;
+      case Verb::NewFile: {
+        std::string text, error;
+        if (!quorhost::readFile(c.text, &text)) runtimeError(c, c.text + ": cannot be read");
+        std::vector<quorhost::Variable> vars;
+        if (!quorhost::parseVariables(text, &vars, &error)) runtimeError(c, c.text + ":" + error);
+        world::clearVariables();
+        for (const auto& v : vars) {
+          if (v.label) world::addVariable(v.descriptor, *v.label, {});
+          else world::addVariable(v.descriptor);
+        }
+        nextIdentifier_ = int32_t(vars.size()) + 1;
+        // the new file has no weight or filter until the engine is told one
+        _WEIGHTVARINDEX = 0;
+        _FILTERVARINDEX = 0;
+        _INITDLGDICT();
+        _BUILDDLGDICT();
+        break;
+      }
+      case Verb::Weight:
+      case Verb::Filter: {
+        int32_t index = 0;
+        if (!c.varName.empty()) {
+          index = QUORIPC_19(1, c.varName.c_str());
+          if (index == 0) runtimeError(c, "no variable " + c.varName);
+        }
+        (c.verb == Verb::Weight ? _WEIGHTVARINDEX : _FILTERVARINDEX) = index;
+        break;
+      }
       case Verb::Menu: {
         int32_t r = _BSTATSDIALOG(c.id);
         printLine("menu " + std::to_string(c.id) + " " + std::to_string(r));
@@ -426,6 +484,25 @@ class Runner {
     }
   }
 
+  // The descriptor a variable command gives, with the print format the
+  // variables file gives such a variable.
+  static VarDescriptor descriptor(const Command& c, int32_t identifier) {
+    VarDescriptor d;
+    std::memcpy(d.name, c.varName.data(), std::min(c.varName.size(), sizeof d.name - 1));
+    d.type = c.varType;
+    d.width = c.varWidth;
+    d.identifier = identifier;
+    d.fmtType = d.type == 1 ? 5 : 1;
+    d.fmtWidth = d.width;
+    d.fmtDecimals = d.type == 1 && d.width > 3 ? 2 : 0;
+    return d;
+  }
+
+ public:
+  int32_t nextIdentifier_ = 1;   // identifiers of the variables the host adds
+
+ private:
+
   // The files of the script are the DOS drives' files, never the host's.
   void dosPath(const Command& c) {
     if (c.text.empty() || c.text[0] == '/' || c.text.find_first_of("*?") != std::string::npos)
@@ -483,6 +560,7 @@ int main(int argc, char** argv) {
 
   setUpWorld(o);
   Runner runner(std::move(commands));
+  runner.nextIdentifier_ = QUORIPC_16(1, 0) + 1;
   const bool shutDown = runner.run();
   std::fflush(stdout);
   if (!shutDown) {

@@ -78,7 +78,7 @@ bool number(const Token& t, int64_t low, int64_t high, int64_t* out, std::string
 namespace {
 
 // Argument shapes of the commands.
-enum class Args { None, Id, IdText, IdIndices, IdIndex, Answer, Text, FileDialog };
+enum class Args { None, Id, IdText, IdIndices, IdIndex, Answer, Text, FileDialog, AddVar, ChangeVar, Range, File, NameOrNone };
 
 struct Shape {
   const char* name;
@@ -94,6 +94,9 @@ constexpr Shape kShapes[] = {
     {"closebox", Verb::CloseBox, Args::None}, {"activate", Verb::Activate, Args::Id},
     {"answer", Verb::Answer, Args::Answer},   {"show", Verb::Show, Args::Id},
     {"menus", Verb::Menus, Args::None},       {"quit", Verb::Quit, Args::None},
+    {"addvar", Verb::AddVar, Args::AddVar},   {"changevar", Verb::ChangeVar, Args::ChangeVar},
+    {"deletevars", Verb::DeleteVars, Args::Range}, {"newfile", Verb::NewFile, Args::File},
+    {"weight", Verb::Weight, Args::NameOrNone}, {"filter", Verb::Filter, Args::NameOrNone},
     {"mkdir", Verb::MakeDir, Args::Text},     {"writefile", Verb::WriteFile, Args::Text},
     {"exists", Verb::Exists, Args::Text},     {"filedialog", Verb::FileDialog, Args::FileDialog},
 };
@@ -129,6 +132,31 @@ bool parseLine(const std::vector<Token>& tokens, Command* c, std::string* what) 
     ++next;
     return true;
   };
+  auto takeName = [&]() {
+    if (next >= tokens.size()) return missing("NAME");
+    const Token& t = tokens[next++];
+    if (t.quoted || t.text.empty() || t.text.size() > kVarNameMax) {
+      *what = c->name + ": a variable name has 1 to " + std::to_string(kVarNameMax) + " characters: \"" + t.text + "\"";
+      return false;
+    }
+    c->varName = t.text;
+    return true;
+  };
+  auto takeTypeAndWidth = [&]() {
+    if (next >= tokens.size()) return missing("TYPE");
+    const Token& t = tokens[next++];
+    if (!t.quoted && t.text == "N") c->varType = 1;
+    else if (!t.quoted && t.text == "S") c->varType = 2;
+    else if (!t.quoted && t.text == "L") c->varType = 3;
+    else {
+      *what = c->name + ": type \"" + t.text + "\" is not N, S or L";
+      return false;
+    }
+    int64_t width = 0;
+    if (!takeNumber("WIDTH", 1, 255, &width)) return false;
+    c->varWidth = uint8_t(width);
+    return true;
+  };
   int64_t v = 0;
   auto takeText = [&](const char* arg) {
     if (next >= tokens.size()) return missing(arg);
@@ -140,6 +168,39 @@ bool parseLine(const std::vector<Token>& tokens, Command* c, std::string* what) 
     return true;
   };
   switch (shape->args) {
+    case Args::AddVar:
+      if (!takeName() || !takeTypeAndWidth()) return false;
+      if (next < tokens.size() && tokens[next].quoted) {
+        c->text = tokens[next++].text;
+        c->hasLabel = true;
+      }
+      break;
+    case Args::ChangeVar:
+      if (!takeNumber("INDEX", 1, kInt32Max, &v)) return false;
+      c->id = int32_t(v);
+      if (!takeName() || !takeTypeAndWidth()) return false;
+      break;
+    case Args::Range:
+      if (!takeNumber("FIRST", 1, kInt32Max, &v)) return false;
+      c->id = int32_t(v);
+      if (!takeNumber("LAST", 1, kInt32Max, &v)) return false;
+      c->indices.push_back(int32_t(v));
+      if (c->indices[0] < c->id) {
+        *what = c->name + ": LAST is before FIRST";
+        return false;
+      }
+      break;
+    case Args::File:
+      if (next >= tokens.size()) return missing("FILE");
+      c->text = tokens[next++].text;
+      break;
+    case Args::NameOrNone:
+      if (next < tokens.size() && !tokens[next].quoted && tokens[next].text == "-") {
+        ++next;
+        break;
+      }
+      if (!takeName()) return false;
+      break;
     case Args::None:
       break;
     case Args::Text:

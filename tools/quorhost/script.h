@@ -22,6 +22,12 @@ enum class Verb {
   Show,      // show ID
   Menus,     // menus
   Quit,      // quit
+  AddVar,    // addvar NAME TYPE WIDTH ["LABEL"]
+  ChangeVar, // changevar INDEX NAME TYPE WIDTH
+  DeleteVars,// deletevars FIRST LAST
+  NewFile,   // newfile FILE
+  Weight,    // weight NAME|-
+  Filter,    // filter NAME|-
   MakeDir,   // mkdir "PATH"
   WriteFile, // writefile "PATH"
   Exists,    // exists "PATH"
@@ -36,7 +42,17 @@ struct Command {
   std::vector<int32_t> indices;  // I... of select, the I of dblclick and choose
   std::string text;              // TEXT of type, PATH, NAME, escapes resolved
   std::string sub;               // the act of filedialog
+  // variables: NAME (addvar, changevar, weight and filter; empty for -),
+  // FILE of newfile, TYPE as the engine's code (1 N, 2 S, 3 L), WIDTH, LABEL;
+  // INDEX and FIRST in id, LAST in indices
+  std::string varName;
+  uint8_t varType = 1;
+  uint8_t varWidth = 8;
+  bool hasLabel = false;
 };
+
+// The longest variable name the engine's descriptors hold.
+constexpr size_t kVarNameMax = 8;
 
 struct ScriptError {
   int line = 0;
