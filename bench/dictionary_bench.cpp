@@ -31,7 +31,8 @@ std::string nameOf(int i) { return "V" + std::to_string((uint32_t(i) * 265443576
 
 VarDescriptor var(const std::string& name, int i) {
   VarDescriptor d;
-  std::strncpy(d.name, name.c_str(), 8);
+  // At most 8 characters of the name; the descriptor's own zeros end it.
+  std::memcpy(d.name, name.data(), std::min<size_t>(name.size(), 8));
   d.type = uint8_t(1 + i % 3);
   d.identifier = i + 1;
   return d;
