@@ -268,12 +268,12 @@ void _LOADFILES(const OpWords& w, int32_t p) {
   };
 
   // 2. the typed text
-  std::string spec = upperText(edit.cur->text.s);
+  std::string typedName = upperText(edit.cur->text.s);
   size_t lead = 0;
-  while (lead < spec.size() && static_cast<unsigned char>(spec[lead]) < 128 &&
-         std::isspace(static_cast<unsigned char>(spec[lead])))
+  while (lead < typedName.size() && static_cast<unsigned char>(typedName[lead]) < 128 &&
+         std::isspace(static_cast<unsigned char>(typedName[lead])))
     ++lead;
-  spec.erase(0, lead);
+  typedName.erase(0, lead);
 
   // 3. the directory
   std::string dir = st.cur->text.s;
@@ -286,7 +286,7 @@ void _LOADFILES(const OpWords& w, int32_t p) {
     }
   }
   // 4. the length
-  if (dir.size() + spec.size() > kMaxPath) {
+  if (dir.size() + typedName.size() > kMaxPath) {
     QUORMGR_38(256, 0, 0, dir.substr(0, 1));
     refuse();
     return;
@@ -295,8 +295,8 @@ void _LOADFILES(const OpWords& w, int32_t p) {
   std::string full;
   {
     // a relative name lies in the directory the static shows
-    const bool rooted = (spec.size() >= 2 && spec[1] == ':') || (!spec.empty() && spec[0] == '\\');
-    std::string oem = rooted ? spec : dir + (!dir.empty() && dir.back() == '\\' ? "" : "\\") + spec;
+    const bool rooted = (typedName.size() >= 2 && typedName[1] == ':') || (!typedName.empty() && typedName[0] == '\\');
+    std::string oem = rooted ? typedName : dir + (!dir.empty() && dir.back() == '\\' ? "" : "\\") + typedName;
     AnsiToOem(oem.data(), oem.data());
     char buffer[kFileDialogPathSize] = {};
     if (QUORMGR_140(buffer, oem.c_str(), kFileDialogPathSize) == nullptr) {
@@ -307,12 +307,12 @@ void _LOADFILES(const OpWords& w, int32_t p) {
     full = upperText(buffer);
   }
   // 6. the name part
-  if (spec.empty()) {
-    spec = "*.*";
-  } else if (const size_t cut = lastOf(spec, '\\'); cut != std::string::npos) {
-    spec = cut + 1 < spec.size() ? spec.substr(cut + 1) : "*.*";
-  } else if (spec.size() >= 2 && spec[1] == ':') {
-    spec = spec.size() > 2 ? spec.substr(2) : "*.*";
+  if (typedName.empty()) {
+    typedName = "*.*";
+  } else if (const size_t cut = lastOf(typedName, '\\'); cut != std::string::npos) {
+    typedName = cut + 1 < typedName.size() ? typedName.substr(cut + 1) : "*.*";
+  } else if (typedName.size() >= 2 && typedName[1] == ':') {
+    typedName = typedName.size() > 2 ? typedName.substr(2) : "*.*";
   }
   // 7. what full names
   if (!full.empty() && full.back() == '\\') full.pop_back();
@@ -326,15 +326,15 @@ void _LOADFILES(const OpWords& w, int32_t p) {
     // only the directory attribute makes a directory; system files and
     // volume labels are files like any other
     if (attr & FA_DIRECTORY) {
-      spec = "*.*";
+      typedName = "*.*";
       full += "\\*.*";
       putText(p, edit, "*.*");
     } else {
       plainFile = true;
     }
   } else {
-    if (spec == "." || spec == "..") spec = "*.*";
-    if (hasWildcards(spec) && (options & 1)) {
+    if (typedName == "." || typedName == "..") typedName = "*.*";
+    if (hasWildcards(typedName) && (options & 1)) {
       const int16_t cls = QUORMGR_51(full.c_str());
       if (cls == -2 || cls == -3) {
         QUORMGR_38(251, 0, 0, full);
@@ -349,7 +349,7 @@ void _LOADFILES(const OpWords& w, int32_t p) {
     return;
   }
   // 8. a name without wildcards
-  if (!hasWildcards(spec)) {
+  if (!hasWildcards(typedName)) {
     if (options & 1) {
       const int16_t cls = QUORMGR_51(full.c_str());
       if (cls == -2 || cls == -3) {
@@ -379,11 +379,11 @@ void _LOADFILES(const OpWords& w, int32_t p) {
     if (!putPath(p, edit, name)) return;
     const size_t dot = firstOf(name, '.');
     const std::string ext = dot == std::string::npos ? ".*" : name.substr(dot);
-    spec = (cut == std::string::npos ? std::string() : full.substr(0, cut) + "\\") + "*" + ext;
+    typedName = (cut == std::string::npos ? std::string() : full.substr(0, cut) + "\\") + "*" + ext;
   }
   // 9. the pattern and the directory
-  std::string pattern = namePart(spec);
-  if (const size_t cut = lastOf(spec, '\\'); cut != std::string::npos) pattern = spec.substr(cut + 1);
+  std::string pattern = namePart(typedName);
+  if (const size_t cut = lastOf(typedName, '\\'); cut != std::string::npos) pattern = typedName.substr(cut + 1);
   if (pattern == "*" || pattern == "*.") pattern = "*.*";
   if (const size_t cut = lastOf(full, '\\'); cut != std::string::npos)
     full.resize(cut > 0 && full[cut - 1] == ':' ? cut + 1 : cut);

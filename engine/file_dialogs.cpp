@@ -182,7 +182,7 @@ namespace {
 
 // ---- the six file-dialog procedures ------------------------------------------------------------
 
-struct ProcSpec {
+struct FileProc {
   int32_t proc;
   int16_t kind;
   int32_t help;
@@ -190,7 +190,7 @@ struct ProcSpec {
   int32_t firstRadio, radioCount;       // 0 when the procedure has no type radio group
 };
 
-const ProcSpec kProcs[] = {
+const FileProc kProcs[] = {
     {88, 4, 188, 6525, 6540, 0, 0, 0, 0},
     {167, 2, 267, 6523, 6534, 0, 6535, 104, 8},
     {168, 3, 268, 6524, 6536, 6537, 6538, 140, 13},
@@ -199,13 +199,13 @@ const ProcSpec kProcs[] = {
     {180, 5, 280, 6526, 6542, 0, 0, 0, 0},
 };
 
-const ProcSpec* specOf(int32_t p) {
-  for (const ProcSpec& s : kProcs)
+const FileProc* fileProcOf(int32_t p) {
+  for (const FileProc& s : kProcs)
     if (s.proc == p) return &s;
   return nullptr;
 }
 
-std::vector<int32_t> controlsOf(const ProcSpec& s) {
+std::vector<int32_t> controlsOf(const FileProc& s) {
   std::vector<int32_t> ids{100};
   switch (s.proc) {
     case 88: ids.insert(ids.end(), {130, 131}); break;
@@ -277,13 +277,13 @@ void setEnabledAsOption(int32_t p, int32_t id, int16_t enabledWord) {
 }
 
 // The position (1-based) of the set radio of the group; 0 when none is set.
-int32_t setRadio(int32_t p, const ProcSpec& s) {
+int32_t setRadio(int32_t p, const FileProc& s) {
   for (int32_t i = 0; i < s.radioCount; ++i)
     if (ValueRecord* v = keptOf(p, s.firstRadio + i); v && v->value != 0) return i + 1;
   return 0;
 }
 
-void updateRadios(int32_t p, const ProcSpec& s, int32_t initial, int32_t chosen) {
+void updateRadios(int32_t p, const FileProc& s, int32_t initial, int32_t chosen) {
   if (chosen == initial || chosen < 1 || chosen > s.radioCount) return;
   if (initial >= 1 && initial <= s.radioCount)
     if (ValueRecord* v = keptOf(p, s.firstRadio + initial - 1)) v->value = 0;
@@ -291,7 +291,7 @@ void updateRadios(int32_t p, const ProcSpec& s, int32_t initial, int32_t chosen)
 }
 
 // The procedure's title and file types; false after alert 1078.
-bool texts(const ProcSpec& s, std::string* title, std::string* types) {
+bool texts(const FileProc& s, std::string* title, std::string* types) {
   if (s.proc == 168) {
     std::string format, second;
     if (!resource(6524, &format) || !resource(6572, &second)) return false;
@@ -316,8 +316,8 @@ bool texts(const ProcSpec& s, std::string* title, std::string* types) {
 extern "C" {
 
 int16_t _RUNFILEDIALOGPROC(int32_t p) {
-  const ProcSpec* spec = specOf(p);
-  if (spec == nullptr || !procInTable(p)) return 0;
+  const FileProc* fp = fileProcOf(p);
+  if (fp == nullptr || !procInTable(p)) return 0;
   ProcRecord& rec = _PROCEDUREVECTOR[p];
 
   // 1. the request
@@ -357,7 +357,7 @@ int16_t _RUNFILEDIALOGPROC(int32_t p) {
   };
 
   // 3. the controls
-  for (int32_t id : controlsOf(*spec))
+  for (int32_t id : controlsOf(*fp))
     if (keptOf(p, id) == nullptr) {
       QUORMGR_36(1068, 0, 0, id);
       return giveUp();
@@ -367,19 +367,19 @@ int16_t _RUNFILEDIALOGPROC(int32_t p) {
   const std::string& initialPath = keptOf(p, 100)->text.s;
   if (p != 168 && initialPath.size() < size_t(kFileDialogPathSize)) std::memcpy(path, initialPath.c_str(), initialPath.size() + 1);
   std::string title, types;
-  if (!texts(*spec, &title, &types)) return giveUp();
-  if (spec->bitsRes != 0) {
+  if (!texts(*fp, &title, &types)) return giveUp();
+  if (fp->bitsRes != 0) {
     std::string bitsText;
-    if (!resource(spec->bitsRes, &bitsText)) return giveUp();
+    if (!resource(fp->bitsRes, &bitsText)) return giveUp();
     readBits(bitsText, bits, countTypes(types));
     request->optionBits = bits;
   }
-  request->kind = spec->kind;
+  request->kind = fp->kind;
   request->title = title.c_str();
   request->fileTypes = types.c_str();
   request->path = path;
   request->owner = QUOREDIT_32();
-  request->helpTopic = spec->help;
+  request->helpTopic = fp->help;
   int32_t initialType = 0;
   switch (p) {
     case 88: request->option1 = keptOf(p, 130)->value; break;
@@ -398,7 +398,7 @@ int16_t _RUNFILEDIALOGPROC(int32_t p) {
     case 180: request->option1 = loadedHere ? 1 : keptOf(p, 140)->value; break;
     default: break;
   }
-  if (spec->radioCount > 0) initialType = setRadio(p, *spec);
+  if (fp->radioCount > 0) initialType = setRadio(p, *fp);
   request->fileType = initialType;
 
   const int16_t result = _COMMONDIALOGWRAPPER(request);
@@ -434,7 +434,7 @@ int16_t _RUNFILEDIALOGPROC(int32_t p) {
     case 180: keptOf(p, 140)->value = request->option1; break;
     default: break;
   }
-  if (spec->radioCount > 0) updateRadios(p, *spec, initialType, request->fileType);
+  if (fp->radioCount > 0) updateRadios(p, *fp, initialType, request->fileType);
   if (p == 88)
     _EXECUTEOPCODES(20, p, 1);
   else
