@@ -70,6 +70,19 @@ struct NewSet {
   }
 };
 
+// An element that no list holds, with its attributes.
+void freeElement(VlElementHeader* h) {
+  for (VlAttributeNode* n = h->head; n != nullptr;) {
+    VlAttributeNode* next = n->next;
+    if (n->free != nullptr && n->data != nullptr) n->free(n->data);
+    n->~VlAttributeNode();
+    _DLGFREE(n);
+    n = next;
+  }
+  h->~VlElementHeader();
+  _DLGFREE(h);
+}
+
 bool radioChecked(int32_t p, int32_t id) {
   const ValueRecord* v = current(p, id);
   return v != nullptr && v->value != 0;
@@ -333,7 +346,9 @@ void _VADDMRDEF(int32_t nameEdit, int32_t setsList, int32_t labelEdit, int32_t d
   RefusedLines note;
   const ListCtl target(p, setsList);  // looked up again: the ops run meanwhile may have replaced it
   if (!target.valid()) return;
-  if (target.append(text.c_str(), made.release(), note) == 0) {
+  const SLIST_DATA data = made.release();
+  if (target.append(text.c_str(), data, note) == 0) {
+    freeElement(reinterpret_cast<VlElementHeader*>(data));
     QUORMGR_31();
     return;
   }

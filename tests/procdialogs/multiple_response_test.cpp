@@ -63,7 +63,7 @@ class MrSetsTest : public DialogTest {
     freq.stringList(100);
     freq.stringList(150);
     freq.push(120);
-    freq.push(75).on(0, {cbfw::op(13, {0, 0, 1})});
+    freq.push(75).on(0, {cbfw::op(13, {0, 0, 0, 0, 1})});
     freq.layered(70, Kind::Edit, 20, 20);
     freq.layered(71, Kind::Edit, 20, 130);
     freq.layered(72, Kind::Edit, 20, 20);
@@ -352,6 +352,22 @@ TEST_F(MrSetsTest, TextValuesLabelsAndARefusedAllocation) {
   }
   code(DEF, 220);
   EXPECT_EQ(lines(dlg, 250).size(), 2u);
+
+  // both analyses hand the text on as it is, and the number in decimal
+  pt::click(dlg, 1);
+  ASSERT_EQ(pt::dialogWindow(198), 0);
+  for (int32_t p : {FREQ, CROSS}) {
+    SCOPED_TRACE(p);
+    const WINDOW a = openDialog(p);
+    code(p, 8);
+    pt::selectLines(a, p == FREQ ? 100 : 110, {0, 1});
+    code(p, 120, 2);
+    pt::click(a, 1);
+    ASSERT_EQ(pt::dialogWindow(100 + p), 0);
+    const int32_t value = p == FREQ ? 72 : 74;
+    EXPECT_EQ(layer(p, value, 0, true).text.s, "YESYESY");
+    EXPECT_EQ(layer(p, value, 1, true).text.s, "1");
+  }
   EXPECT_TRUE(pt::errors().empty());
 }
 
@@ -510,16 +526,22 @@ TEST_F(MrSetsTest, AnalysesFollowTheDefinedSetsAndCloseWhenTheLastGoes) {
   EXPECT_EQ(layer(FREQ, 70, 0, false).text.s, "$B");
   EXPECT_FALSE(layer(FREQ, 74, 1, false).list);
 
-  // OK of the define dialog posts the refresh to both
+  // OK of the define dialog posts the refresh to both: they offer a new set
+  form(def, "C", {5, 6}, "1");
+  code(DEF, 220);
   pt::click(def, 1);
   ASSERT_EQ(pt::dialogWindow(198), 0);
   EXPECT_EQ(lines(freq, 150), Texts{"$B"});
-  EXPECT_EQ(lines(cross, 110), Texts{"$B"});
+  EXPECT_EQ(lines(freq, 100), Texts{"$C"});
+  EXPECT_EQ(lines(cross, 110), (Texts{"$B", "$C"}));
 
   // removing the last set with both open asks; answer 1 keeps the define dialog open
   def = openDialog(DEF);
-  pt::selectLines(def, 250, {0});
-  code(DEF, 240);
+  for (int i = 0; i < 2; ++i) {
+    pt::selectLines(def, 250, {0});
+    code(DEF, 240);
+  }
+  EXPECT_TRUE(lines(def, 250).empty());
   pt::queueAnswer(1104, 1);
   pt::click(def, 1);
   EXPECT_NE(pt::dialogWindow(198), 0);
