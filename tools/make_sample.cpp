@@ -351,9 +351,9 @@ void multipleResponse(cbfw::File& f) {
     d.stringList(kChosen).label("Table(s) for");
     // the define dialog's OK presses this one to have the sets offered again
     d.push(kRefresh).on(kPressed, {callback(0, 0, 1)});
-    d.layered(70, Kind::Edit, 20, 9);
+    d.layered(70, Kind::Edit, 20, 10);
     d.layered(71, Kind::Edit, 20, 121);
-    d.layered(72, Kind::Edit, 20, 9);
+    d.layered(72, Kind::Edit, 20, 12);
     d.layered(73, Kind::Edit, 20, 12);
     d.layered(74, Kind::SList, 20);
     okRow(d);
