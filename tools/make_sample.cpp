@@ -256,7 +256,7 @@ void compute(cbfw::File& f) {
 //   TITLE "Quarterly 'sales' report".
 // Its button empties the title (a text action).
 void title(cbfw::File& f) {
-  constexpr int32_t kText = 101, kClear = 41;
+  constexpr int32_t kText = 101, kClear = 42;
   constexpr int32_t kClearText = 46;
   cbfw::Proc& p = f.proc(5);
   cbfw::Dialog& d = p.dialog(105);

@@ -9,9 +9,9 @@ menu 105
 type 101 "Quarterly report"
 focus 1
 pendingedit 101
-click 41
+click 42
 show 101
-click 41
+click 42
 show 101
 type 101 "Sales"
 click 1
