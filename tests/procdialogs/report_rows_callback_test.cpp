@@ -241,7 +241,7 @@ TEST_F(RowsCallbackTest, BreakColumnTitleLinesAndOffsetAreCheckedAtContinue) {
     TearDown();
     SetUp();
     const WINDOW w = openRows();
-    const std::vector<VlElementHeader*> breaks = fill(160, {{"AGE", age_}});
+    fill(160, {{"AGE", age_}});
     pu::select(w, 160, {0});
     bool stayed = false;
     inSubDialog(w, 171, 1445, [&](WINDOW s) {
@@ -256,7 +256,7 @@ TEST_F(RowsCallbackTest, BreakColumnTitleLinesAndOffsetAreCheckedAtContinue) {
     });
     EXPECT_EQ(noteNumbers(), c.notes);
     EXPECT_EQ(stayed, !c.notes.empty());
-    EXPECT_EQ(_COLUMNFORMATOF(breaks[0]) != nullptr, c.notes.empty()) << "stored only when the check passed";
+    EXPECT_EQ(_COLUMNFORMATOF(elementAt(value(160)->list.get(), 0)) != nullptr, c.notes.empty()) << "stored only when the check passed";
     if (!c.notes.empty() && c.notes[0] == 5046) {
       EXPECT_EQ(argsOf(5046), args({int64_t(11), int64_t(10)}));
     }
