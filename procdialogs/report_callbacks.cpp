@@ -3,6 +3,7 @@
 // callbacks share.
 #include "procdialogs/report_callbacks.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -48,15 +49,27 @@ void subDialogTitle(int32_t proc, int32_t dialogId, int32_t resource) {
   _SETDLGTITLEFROMCTL(proc, dialogId, 74, resource);
 }
 
+namespace {
+
+// The counter's line count, cut to the layer copies that every one of the
+// three texts has: a line without its copies is no line.
+int16_t lineCount(int32_t proc, int32_t counter, int32_t left, int32_t centre, int32_t right) {
+  int32_t m = _LAYERCOUNTFROMTITLE(_GETCTLTEXTPTR(proc, counter));
+  for (int32_t id : {left, centre, right}) m = std::min(m, report::layerCopies(proc, report::vectorOf(proc, id)));
+  return int16_t(m);
+}
+
+}  // namespace
+
 void nextLineRule(int32_t proc, int32_t counter, int32_t left, int32_t centre, int32_t right, int32_t next) {
-  const int16_t m = _LAYERCOUNTFROMTITLE(_GETCTLTEXTPTR(proc, counter));
+  const int16_t m = lineCount(proc, counter, left, centre, right);
   // A counter that names no line has no last line to look at.
   if (m < 1) return;
   if (_ISTITLELINEEMPTY(proc, left, centre, right, int16_t(m - 1), 0) != 0) enable(proc, next, false);
 }
 
 int32_t titleLines(int32_t proc, int32_t counter, int32_t left, int32_t centre, int32_t right) {
-  const int16_t m = _LAYERCOUNTFROMTITLE(_GETCTLTEXTPTR(proc, counter));
+  const int16_t m = lineCount(proc, counter, left, centre, right);
   if (m < 1) return 0;
   return _ISTITLELINEEMPTY(proc, left, centre, right, int16_t(m - 1), 1) != 0 ? m - 1 : m;
 }

@@ -84,10 +84,12 @@ void offsetWording(int32_t proc, int32_t radioId, int32_t resource);
 // The sub-dialog's title: the resource as a format with the text of control 74.
 void subDialogTitle(int32_t proc, int32_t dialogId, int32_t resource);
 // Next is disabled when the last line of the title (the counter's line
-// count) is empty in all three of its texts, read from the open sub-dialog.
+// count, at most the texts' layer copies) is empty in all three of its
+// texts, read from the open sub-dialog.
 void nextLineRule(int32_t proc, int32_t counter, int32_t left, int32_t centre, int32_t right, int32_t next);
-// Lines of a title or footnote: the counter's line count, less the last
-// line when it is empty in the kept values.
+// Lines of a title or footnote: the counter's line count (at most the
+// texts' layer copies), less the last line when it is empty in the kept
+// values.
 int32_t titleLines(int32_t proc, int32_t counter, int32_t left, int32_t centre, int32_t right);
 // The break list's selection rule: several selected break variables gray
 // the buttons that act on one; the choice markers follow the selection.

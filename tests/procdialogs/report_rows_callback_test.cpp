@@ -481,6 +481,41 @@ TEST_F(RowsCallbackTest, NoteArgumentsOfTheOkChecks) {
   EXPECT_FALSE(open278()) << "3 lines fit on a page of 3";
 }
 
+// The title's and the footnote's lines count on the page length: an empty
+// last line does not, and a counter naming more lines than the texts have
+// copies counts only the copies.
+TEST_F(RowsCallbackTest, TitleAndFootnoteLinesCountOnThePageLength) {
+  struct Case {
+    const char* name;
+    std::string title, footnote;
+    std::vector<std::string> titleTexts, footnoteTexts;
+    int64_t lines;
+  };
+  // Lines for an empty report: footnote lines f, 1 when f is 0 or else the
+  // number in edit 635, no heading, title lines t and 1.
+  const std::vector<Case> cases = {
+      {"no title, no footnote", "", "", {}, {}, 2},
+      {"two title lines, the last one empty", "Line 1 of 2", "", {"Sales", ""}, {}, 3},
+      {"two title lines and a footnote line with 2 lines after it", "Line 1 of 2", "Line 1 of 1", {"Sales", "Year"},
+       {"x"}, 6},
+      {"nine lines named, three copies held", "Line 1 of 9", "", {"a", "b", "c"}, {}, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    const WINDOW w = openRows();
+    kept(770).text.s = c.title;
+    kept(780).text.s = c.footnote;
+    layerTexts(776, c.titleTexts);
+    layerTexts(786, c.footnoteTexts);
+    kept(601).text.s = "1";  // a page of one line
+    pu::type(w, 635, "2");
+    pu::click(w, 1);
+    EXPECT_EQ(argsOf(5044), args({c.lines, int64_t(1)}));
+  }
+}
+
 TEST_F(RowsCallbackTest, SelectingSeveralBreaksGraysTheOneBreakButtons) {
   const WINDOW w = openRows();
   fill(160, {{"AGE", age_}, {"INCOME", income_}, {"CITY", city_}});
