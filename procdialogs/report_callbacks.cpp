@@ -79,7 +79,9 @@ void breakListSelection(const OpWords& w, int32_t proc, std::initializer_list<in
   if (selectedCount(proc, 160) > 1) {
     // the first item's choice is shown only while it carries none
     const VlElementHeader* first = _GETFIRSTSELVLNODE(proc, 160);
+    const ImageWatch image(proc);
     if (first == nullptr || _LOCATEVLNODE(first, 0) == nullptr) markers();
+    if (!image.same()) return;
     for (int32_t id : oneItemButtons) enable(proc, id, false);
     return;
   }

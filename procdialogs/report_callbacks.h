@@ -42,6 +42,23 @@ bool askRefuses(int32_t proc, int16_t number, A&&... args) {
   return true;
 }
 
+// Raising an event runs other op lists, which may unload or reload the
+// procedure: a callback that goes on after one asks whether its image is
+// still the one it started with.
+class ImageWatch {
+ public:
+  explicit ImageWatch(int32_t proc)
+      : proc_(proc), generation_(_PROCEDUREVECTOR[proc].image ? _PROCEDUREVECTOR[proc].image->generation : 0) {}
+  bool same() const {
+    const ProcImage* img = _PROCEDUREVECTOR[proc_].image.get();
+    return img != nullptr && img->generation == generation_;
+  }
+
+ private:
+  int32_t proc_;
+  uint64_t generation_;
+};
+
 // The words of an action call that names one control, and a second word pair.
 inline OpWords words(int32_t first, int32_t second = 0) { return OpWords::fromParams({first, second, 0, 0, 0}); }
 void enable(int32_t proc, int32_t id, bool on);

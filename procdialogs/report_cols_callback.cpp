@@ -263,7 +263,9 @@ void openColumnSubDialog() {
 
 // The components' list decides whether a function can be chosen.
 void moveComponents(const OpWords& w) {
+  const ImageWatch image(P);
   _MOVESELECTTOLIST(words(w.pp(5), w.pp(7)), P);
+  if (!image.same()) return;
   const bool several = itemCount(575) > 1;
   for (int32_t id : {585, 580}) enable(P, id, several);
 }
