@@ -238,7 +238,8 @@ TEST_F(ColsCallbackTest, CompositionContinueLimitsTheFunctionsOfTwo) {
     });
     EXPECT_EQ(stayed, c.refused);
     EXPECT_EQ(noteNumbers(), c.refused ? std::vector<int16_t>{5218} : std::vector<int16_t>{});
-    const TotalColumnRecord* r = _TOTALCOLUMNOF(e[3]);
+    // the sub-dialog's Cancel puts the working values back from its snapshot, as copies
+    const TotalColumnRecord* r = _TOTALCOLUMNOF(elementAt(value(120)->list.get(), 3));
     if (c.refused) {
       EXPECT_EQ(r, nullptr) << "nothing stored";
     } else {
