@@ -146,7 +146,7 @@ const ActionTable kTable = {{
     {121, nullptr, "_COMBINEFIELDS", "p1p2 first of four edits; p3p4 format drop-down; p5p6 control receiving the item text; p9p10 control holding the allowed widths"},
     {122, nullptr, "_SPLITFIELD", "p1p2 first of four edits; p3p4 format drop-down; p5p6 control holding the item text; p7p8 control set; p9p10 first string resource"},
     {123, nullptr, "_MAXREC_DLFX", "p1p2 column-field list; p3p4 edit receiving the highest record number"},
-    {124, nullptr, "_VALIDATECOMPUTEEXPRESSION", "expression sent to the engine for checking, dialog locked until the answer"},
+    {124, _VALIDATECOMPUTEEXPRESSION, "_VALIDATECOMPUTEEXPRESSION", "p1p2 expression edit; p3p4 0: the expression alone, else the id before the radio button that makes it a check only; p5p6 button pressed after a good answer; p7p8 target edit (with p3p4)"},
     {125, _VERIFYCOMPUTEOVERWRITE, "_VERIFYCOMPUTEOVERWRITE", "p1p2 name edit; p5p6 nonzero: the target must be numeric; p7p8 label edit (0 none); p9p10 first of two type radio buttons (0 none)"},
     {126, nullptr, "_MOVESELTORECODELIST", "selected variables of a source list moved into the pair list"},
     {127, nullptr, "_DELETERECODELABEL", "selected pairs moved back to the source list, their label items dropped"},
