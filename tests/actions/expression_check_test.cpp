@@ -83,7 +83,7 @@ TEST_F(ExpressionCheckTest, AGoodAnswerLetsTheDialogGoOn) {
   pt::pump();
   EXPECT_FALSE(pt::windowAlive(win_)) << "OK was pressed";
   ASSERT_EQ(submissions(), 2u);
-  EXPECT_EQ(lastSubmission(), "COMPUTE\n  total = income + bonus.");
+  EXPECT_EQ(lastSubmission(), "COMPUTE\n  total = income + bonus.\n");
   EXPECT_EQ(_LOCKEDPROCEDURE(), -1);
 }
 
