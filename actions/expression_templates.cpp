@@ -47,6 +47,7 @@ struct Selected {
 // The edit's selection, read into a buffer that fits its whole window text;
 // false when it cannot be read.
 bool selectionOf(WINDOW dialog, int32_t id, WINDOW edit, Selected* s) {
+  if (dialog == 0 || edit == 0) return false;
   const int32_t room = std::clamp(GetWindowTextLength(edit), 0, kTextMax) + 2;
   std::vector<char> buffer(size_t(room), '\0');
   if (_GET_EDIT_SELECT(dialog, int16_t(id), buffer.data(), int16_t(room), &s->start, &s->end) != 0) return false;
