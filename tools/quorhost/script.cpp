@@ -100,6 +100,7 @@ constexpr Shape kShapes[] = {
     {"mkdir", Verb::MakeDir, Args::Text},     {"writefile", Verb::WriteFile, Args::Text},
     {"exists", Verb::Exists, Args::Text},     {"filedialog", Verb::FileDialog, Args::FileDialog},
     {"checkanswer", Verb::CheckAnswer, Args::OptionalText},
+    {"pendingedit", Verb::PendingEdit, Args::Id},
 };
 
 constexpr int64_t kInt32Min = std::numeric_limits<int32_t>::min();

@@ -33,6 +33,7 @@ enum class Verb {
   Exists,    // exists "PATH"
   FileDialog,  // filedialog choose "NAME" [TYPE] | cancel | click ID | type ID "TEXT" | filetype N | fail CODE
   CheckAnswer, // checkanswer ["TEXT"]
+  PendingEdit, // pendingedit ID
 };
 
 struct Command {
