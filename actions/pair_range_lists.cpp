@@ -536,7 +536,7 @@ void _SETRANGEFROMSEL(const OpWords& w, int32_t p) {
   const WINDOW win = range.window();
   const std::vector<int32_t> lines = act::selectedLines(win);
   int32_t form = -1;
-  bool joined = false;
+  bool special = false, joined = false;
   std::string values;
   if (lines.size() == 1) {
     const std::string t = lineText(win, lines[0]);
@@ -546,6 +546,7 @@ void _SETRANGEFROMSEL(const OpWords& w, int32_t p) {
       return;
     }
     values = t.substr(paren + 1);
+    special = values.find('?') != std::string::npos;
     int32_t separators = 0;
     for (size_t i = 0; i < values.size();) {
       if (!joinTwo->empty() && values.compare(i, joinTwo->size(), *joinTwo) == 0) {
@@ -567,9 +568,10 @@ void _SETRANGEFROMSEL(const OpWords& w, int32_t p) {
     form = joined ? 2 : separators > 1 ? 3 : 1 + separators;
   }
 
+  // An item with a "?" holds values still to be chosen: its edits show the
+  // host's texts for them.
   auto valueOrResource = [&](const std::string& value, int32_t offset) {
-    if (value.find('?') != std::string::npos && w.pp(7) != 0)
-      return hostText(w.pp(7) + offset, 256).value_or(std::string());
+    if (special && w.pp(7) != 0) return hostText(w.pp(7) + offset, 256).value_or(std::string());
     return value;
   };
   auto checkRadio = [&](size_t slotIndex, const std::string& low) {
@@ -594,8 +596,9 @@ void _SETRANGEFROMSEL(const OpWords& w, int32_t p) {
     return;
   }
   if (form == 3) {
+    // a slot that starts with a list is that list alone, as when items are built
     for (const Slot& slot : vc.slots) {
-      if (slot.controls.size() != 1 || !slot.controls[0].isList()) continue;
+      if (!slot.controls[0].isList()) continue;
       const Ctl& l = slot.controls[0];
       clearList(l);
       const WINDOW lw = l.window();
