@@ -381,10 +381,14 @@ TEST_F(PairRangeTest, SelectedVariablesAreCopiedIntoAnEmptyRangeList) {
   _COPYSELTORANGELIST(ids({300, 400, 700, 3001}), P);
   EXPECT_EQ(lines(400), Texts{"AGE      #(?)"});
   EXPECT_EQ(lines(300).size(), 2u);
-  // A range list that holds an item takes no more.
+  // A range list that holds an item takes no more by a copy.
   select(300, {1});
   _COPYSELTORANGELIST(ids({300, 400, 700, 3001}), P);
   EXPECT_EQ(lines(400).size(), 1u);
+  // A move adds to it, with the item format and text 3001.
+  _MOVESELTORANGELIST(ids({300, 400, 700}), P);
+  EXPECT_EQ(lines(400), (Texts{"AGE      #(?)", "X        $(?)"}));
+  EXPECT_EQ(lines(300), Texts{"AGE      #"});
 }
 
 // ---- column fields --------------------------------------------------------------------------

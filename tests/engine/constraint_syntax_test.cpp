@@ -127,6 +127,9 @@ TEST_F(ConstraintSyntaxTest, DefinitionsAndBoundsOfThreeConstraints) {
   EXPECT_EQ(run(_NLRDEFINESYNTAX), "\n  DEFINE/\nSET CONST1 =a*b");
   EXPECT_EQ(run(_NLRBOUNDSSYNTAX), "\n  /BOUNDSa + 2*b <= 10; CONST1_ >= 0.5,1; -c <= 3");
   _CDECIMAL = decimal;
+  // The lead text is taken as it stands, "%%" read as one "%".
+  W::resourceString(4630, "%%");
+  EXPECT_EQ(run(_NLRDEFINESYNTAX), "%  DEFINE/%SET CONST1 =a*b");
   EXPECT_EQ(W::alerts().size(), 0u);
 }
 
