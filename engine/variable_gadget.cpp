@@ -137,7 +137,9 @@ constexpr int32_t kNameRoom = 8;
 
 // The rows of an enable tree up to its end row, with, for each parent id,
 // the rows that name it in table order: a parent's rows from a start row on
-// are found without reading the rows in between.
+// are found without reading the rows in between.  The reading goes depth
+// first on a stack of its own, row by row in table order, so that a deep
+// table cannot exhaust the call stack.
 class EnableTree {
  public:
   explicit EnableTree(const EnableTreeEntry* table) : table_(table) {
@@ -149,24 +151,57 @@ class EnableTree {
   }
 
   void apply(size_t start, int32_t p, int32_t parent) const {
-    const bool on = _ISCTLENABLED(p, parent) != 0 && _GETCTLVALUEWORD(p, parent) != 0;
-    if (parent == 0) {
-      for (size_t i = start; i < size_; ++i) applyRow(i, on, p);
-      return;
+    std::vector<Reading> stack;
+    open(stack, start, p, parent);
+    while (!stack.empty()) {
+      Reading& top = stack.back();
+      size_t row = 0;
+      if (!nextRow(top, &row)) {
+        stack.pop_back();
+        continue;
+      }
+      const bool on = top.on;
+      const int32_t child = table_[row].child;
+      if (on) enable(child, p);
+      else disable(child, p);
+      // the child's own children follow its new state
+      open(stack, row + 1, p, child);
     }
-    const auto it = rowsOf_.find(parent);
-    if (it == rowsOf_.end()) return;
-    const std::vector<size_t>& rows = it->second;
-    for (auto r = std::lower_bound(rows.begin(), rows.end(), start); r != rows.end(); ++r) applyRow(*r, on, p);
   }
 
  private:
-  void applyRow(size_t i, bool on, int32_t p) const {
-    const int32_t child = table_[i].child;
-    if (on) enable(child, p);
-    else disable(child, p);
-    // the child's own children follow its new state
-    apply(i + 1, p, child);
+  // One parent's reading: its state when the reading began, and where it is.
+  struct Reading {
+    int32_t parent = 0;
+    bool on = false;
+    size_t next = 0;                          // row (parent 0) or place in rows
+    const std::vector<size_t>* rows = nullptr;  // the parent's rows (not parent 0)
+  };
+
+  void open(std::vector<Reading>& stack, size_t start, int32_t p, int32_t parent) const {
+    Reading r;
+    r.parent = parent;
+    r.on = _ISCTLENABLED(p, parent) != 0 && _GETCTLVALUEWORD(p, parent) != 0;
+    if (parent == 0) {
+      r.next = start;
+    } else {
+      const auto it = rowsOf_.find(parent);
+      if (it == rowsOf_.end()) return;
+      r.rows = &it->second;
+      r.next = size_t(std::lower_bound(r.rows->begin(), r.rows->end(), start) - r.rows->begin());
+    }
+    stack.push_back(r);
+  }
+
+  bool nextRow(Reading& r, size_t* row) const {
+    if (r.rows == nullptr) {
+      if (r.next >= size_) return false;
+      *row = r.next++;
+      return true;
+    }
+    if (r.next >= r.rows->size()) return false;
+    *row = (*r.rows)[r.next++];
+    return true;
   }
 
   const EnableTreeEntry* table_;
