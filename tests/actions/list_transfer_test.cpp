@@ -17,6 +17,7 @@
 #include "quordlg/list_transfer.h"
 
 namespace pt = plat::testing;
+using opsfx::ids;
 using opsfx::log;
 using opsfx::op32;
 using opsfx::P;
@@ -29,13 +30,6 @@ constexpr int32_t SOURCE = 101, TARGET = 102, ARROW = 103, NUMERIC = 104, NOMIX 
 // Test action: logs the control and event it names.
 constexpr int32_t SEEN = 29;
 void seenOp(const OpWords& w, int32_t) { log().push_back(std::to_string(w.pp(1)) + ":" + std::to_string(w.pp(3))); }
-
-OpWords ids(std::initializer_list<int32_t> params) {
-  std::array<int32_t, 5> a{};
-  size_t i = 0;
-  for (int32_t v : params) a[i++] = v;
-  return OpWords::fromParams(a);
-}
 
 cbfw::File dialogFile() {
   cbfw::File f;

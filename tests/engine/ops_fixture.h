@@ -3,6 +3,7 @@
 // definition may name test actions (numbers of empty slots), which are bound
 // to recording routines after the load.
 #pragma once
+#include <array>
 #include <map>
 #include <set>
 #include <string>
@@ -28,13 +29,21 @@ inline std::vector<std::string>& log() {
 
 inline long quietHandler(WINDOW, EVENT*) { return 1; }
 
-// An op given by its five int32 parameters (negative ids keep their sign).
-inline cbfw::Op op32(int32_t action, std::initializer_list<int32_t> params) {
+// Up to five int32 parameters of an op, the rest 0.
+inline std::array<int32_t, 5> params5(std::initializer_list<int32_t> params) {
   std::array<int32_t, 5> a{};
   size_t i = 0;
   for (int32_t v : params) a[i++] = v;
-  return cbfw::opParams(action, a);
+  return a;
 }
+
+// An op given by its five int32 parameters (negative ids keep their sign).
+inline cbfw::Op op32(int32_t action, std::initializer_list<int32_t> params) {
+  return cbfw::opParams(action, params5(params));
+}
+
+// The words an action is called with, from the op's int32 parameters.
+inline OpWords ids(std::initializer_list<int32_t> params) { return OpWords::fromParams(params5(params)); }
 
 }  // namespace opsfx
 
