@@ -92,6 +92,21 @@ class MemberWalk {
   std::unordered_set<int32_t> seen_;
 };
 
+// Walks the members of drop-down c (control id) as above: visit(m, mc) looks
+// member m up into mc and says whether its own members follow.  The walk
+// ends when the procedure's image went away.
+template <class Visit>
+void walkMembers(const Ctl& c, int32_t id, Visit visit) {
+  MemberWalk walk(id);
+  walk.membersOf(c, id);
+  int32_t m = 0;
+  while (walk.next(m)) {
+    if (!c.alive()) return;
+    Ctl mc;
+    if (visit(m, mc)) walk.membersOf(mc, m);
+  }
+}
+
 // The enable step of one control: inside a bracket it records that an
 // enable was asked for, otherwise it enables the control.
 void enableAsked(const Ctl& c, int32_t id) {
@@ -239,16 +254,11 @@ void _ENABLECTL(const OpWords& w, int32_t p) {
     enableAsked(c, id);
     if (c.vec().kind == Kind::DropDown) {
       // the members, without guards: each follows its own bracket byte
-      MemberWalk walk(id);
-      walk.membersOf(c, id);
-      int32_t m = 0;
-      while (walk.next(m)) {
-        if (!c.alive()) return;
-        Ctl mc;
-        if (!lookUp(p, m, mc, true)) continue;
+      walkMembers(c, id, [p](int32_t m, Ctl& mc) {
+        if (!lookUp(p, m, mc, true)) return false;
         enableAsked(mc, m);
-        walk.membersOf(mc, m);
-      }
+        return true;
+      });
     }
   }
   if (closes) {
@@ -274,14 +284,7 @@ void _DISABLECTL(const OpWords& w, int32_t p) {
   if (c.vec().kind != Kind::DropDown) return;
   // members get positive ids: they are disabled at once, also when the
   // call opened a bracket on the drop-down; the other words pass on
-  MemberWalk walk(id);
-  walk.membersOf(c, id);
-  int32_t m = 0;
-  while (walk.next(m)) {
-    if (!c.alive()) return;
-    Ctl mc;
-    if (disableOne(w, p, m, false, mc)) walk.membersOf(mc, m);
-  }
+  walkMembers(c, id, [&w, p](int32_t m, Ctl& mc) { return disableOne(w, p, m, false, mc); });
 }
 
 void _SETDLGTITLE(const OpWords& w, int32_t p) {
