@@ -79,21 +79,7 @@ class ListTransferTest : public OpsTest {
   }
 
   static int32_t addEntry(const char* name, int16_t type, uint8_t width, int32_t position = 0) {
-    DlgDictEntry e;
-    e.name = name;
-    e.type = type;
-    e.visible = 1;
-    e.width = width;
-    e.position = position != 0 ? position : int32_t(_DLGDICT.entries.size()) + 1;
-    e.index = e.position;
-    _DLGDICT.entries.push_back(e);
-    _DLGDICT.entriesUsed = int32_t(_DLGDICT.entries.size());
-    VarDescriptor d;
-    std::strncpy(d.name, name, 64);
-    d.type = type == 1 ? 1 : 2;
-    d.width = width;
-    pt::addVariable(d);
-    return int32_t(_DLGDICT.entries.size()) - 1;
+    return opsfx::addVariableEntry(name, type, width, position);
   }
   // The list's items, drawn into its window.
   static void fillList(int32_t id, const std::vector<int32_t>& entries, int16_t kind = 0) {

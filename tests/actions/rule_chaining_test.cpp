@@ -94,21 +94,7 @@ class RuleChainingTest : public OpsTest {
   }
   // A dictionary entry with an engine variable of that width behind it.
   static int32_t variable(const char* name, int16_t type, uint8_t width) {
-    DlgDictEntry e;
-    e.name = name;
-    e.type = type;
-    e.visible = 1;
-    e.width = width;
-    e.position = int32_t(_DLGDICT.entries.size()) + 1;
-    e.index = e.position;
-    _DLGDICT.entries.push_back(e);
-    _DLGDICT.entriesUsed = int32_t(_DLGDICT.entries.size());
-    VarDescriptor d;
-    std::strncpy(d.name, name, 64);
-    d.type = type == 1 ? 1 : 2;
-    d.width = width;
-    pt::addVariable(d);
-    return int32_t(_DLGDICT.entries.size()) - 1;
+    return opsfx::addVariableEntry(name, type, width);
   }
   static void addVariableItem(ValueRecord& r, int32_t entry) {
     SLIST_ADD(r.list.get(), 0, _DLGDICT.entries[size_t(entry)].name.c_str(),
