@@ -82,6 +82,8 @@ class MrSetsTest : public DialogTest {
     cross.stringList(110);
     for (int32_t l : {150, 160, 170}) cross.stringList(l);
     for (int32_t b : {81, 120, 130, 140}) cross.push(b);
+    cross.edit(82, 9);  // the range button's two values
+    cross.edit(83, 9);
     cross.push(70).on(0, {cbfw::op(13, {0})});
     cross.layered(71, Kind::Edit, 20, 20);
     cross.layered(72, Kind::Edit, 20, 130);
@@ -450,6 +452,19 @@ TEST_F(MrSetsTest, CrosstabsMoveOnlySetsAndRunTheLayersOnOverTheirLists) {
   }
   _PROCEDUREVECTOR[CROSS].stop = 0;
 
+  // the range button gives the selected variable a new range, while enabled
+  pt::resourceString(3000, "%s(%s)");
+  pt::resourceString(3013, " ");
+  pt::selectLines(dlg, 150, {0});
+  pt::typeText(dlg, 82, "2");
+  pt::typeText(dlg, 83, "4");
+  code(CROSS, 81, 150, 82);
+  EXPECT_EQ(lines(dlg, 150), (Texts{"x(2 4)", "$B"}));
+  _DISABLECTL(words({81}), CROSS);
+  pt::typeText(dlg, 83, "5");
+  code(CROSS, 81, 150, 82);
+  EXPECT_EQ(lines(dlg, 150)[0], "x(2 4)");
+
   pt::click(dlg, 1);
   ASSERT_EQ(pt::dialogWindow(193), 0);
   // rows first, then columns: the layers run on; the commit keeps them
@@ -462,7 +477,7 @@ TEST_F(MrSetsTest, CrosstabsMoveOnlySetsAndRunTheLayersOnOverTheirLists) {
   EXPECT_EQ(layer(CROSS, 75, 1, true).text.s, "");
   EXPECT_TRUE(texts(layer(CROSS, 73, 2, true).list.get()).empty());
   auto keptList = [](int32_t id) { return texts(_PROCEDUREVECTOR[CROSS].kept->rec[size_t(_LGETCTLINDEXINPROCVEC(CROSS, id))].list.get()); };
-  EXPECT_EQ(keptList(77), Texts{"x(1 3)"});
+  EXPECT_EQ(keptList(77), Texts{"x(2 4)"});
   EXPECT_EQ(keptList(78), (Texts{"x", "$B"}));
   EXPECT_EQ(keptList(79), Texts{"$A"});
   EXPECT_TRUE(keptList(80).empty());
