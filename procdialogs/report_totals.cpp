@@ -466,8 +466,16 @@ void _MOVESELWITHSPECS(int32_t sourceId, int32_t availableId, int32_t components
   if (result != 0 && result != components.list()) components.value->list.reset(result);
   syncCounts(available);
   syncCounts(components);
+  // The events run other op lists, which may unload the procedure.
+  const uint64_t generation = _PROCEDUREVECTOR[proc].image->generation;
+  const auto same = [&] {
+    const ProcRecord& rec = _PROCEDUREVECTOR[proc];
+    return rec.image && rec.image->generation == generation;
+  };
   if (availableBefore == 0) _EXECUTEOPCODES(availableId, proc, 10);
-  if (WIN_LIST_COUNT_ALL(_GETCTLWINDOW(proc, sourceId)) == 0) _EXECUTEOPCODES(sourceId, proc, 11);
+  if (!same()) return;
+  const WINDOW after = _GETCTLWINDOW(proc, sourceId);
+  if (after != 0 && WIN_LIST_COUNT_ALL(after) == 0) _EXECUTEOPCODES(sourceId, proc, 11);
 }
 
 }  // extern "C"
