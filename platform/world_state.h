@@ -10,6 +10,7 @@
 #include "platform/types.h"
 #include "platform/win16.h"
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -23,6 +24,39 @@
 #include <vector>
 
 namespace plat::detail {
+
+// The active file's descriptors, in chunks of kChunk that never move: an
+// addition keeps every address the engine link gave out, and a walk over
+// the file reads long runs of neighbouring descriptors.
+class DescriptorStore {
+ public:
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  VarDescriptor& operator[](size_t i) { return (*chunks_[i / kChunk])[i % kChunk]; }
+  const VarDescriptor& operator[](size_t i) const { return (*chunks_[i / kChunk])[i % kChunk]; }
+  VarDescriptor& back() { return (*this)[size_ - 1]; }
+  void push_back(const VarDescriptor& d) {
+    if (size_ == chunks_.size() * kChunk) chunks_.push_back(std::make_unique<Chunk>());
+    (*this)[size_++] = d;
+  }
+  void clear() {
+    chunks_.clear();
+    size_ = 0;
+  }
+  // Removes the descriptors [first, last); the later ones move down.
+  void erase(size_t first, size_t last) {
+    const size_t gone = last - first;
+    for (size_t i = last; i < size_; ++i) (*this)[i - gone] = (*this)[i];
+    size_ -= gone;
+    chunks_.resize((size_ + kChunk - 1) / kChunk);
+  }
+
+ private:
+  static constexpr size_t kChunk = 512;
+  using Chunk = std::array<VarDescriptor, kChunk>;
+  std::vector<std::unique_ptr<Chunk>> chunks_;
+  size_t size_ = 0;
+};
 
 // ---- heap module --------------------------------------------------------------------
 // Blocks of up to kSmallBlock bytes come from chunks carved per size class and
@@ -275,7 +309,7 @@ struct World {
   std::map<std::string, int16_t> namedSettings;   // upper-case names
   std::vector<plat::testing::SettingWrite> settingWrites;
   std::map<int16_t, std::string> builtIn;
-  std::deque<VarDescriptor> vars;                 // deque: descriptors keep their address
+  DescriptorStore vars;
   std::deque<std::string> varLabels;
   std::unordered_map<std::string, int32_t> varIndex;  // upper-case name -> 1-based index
   std::map<int32_t, std::vector<plat::testing::ValueLabel>> valueLabels;  // by valueLabelRef
