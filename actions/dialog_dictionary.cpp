@@ -289,6 +289,67 @@ void freeElement(VlElementHeader* h) {
   _DLGFREE(h);
 }
 
+SLIST filter(int16_t mask, int32_t all, std::vector<int32_t>* entries) {
+  const SLIST list = SLIST_NEW();
+  if (list == 0) return 0;
+  const DlgDict& d = _DLGDICT;
+  const int32_t built = std::min(d.built, d.entriesUsed);
+  // build-time entries, allocated from the last to the first as each would
+  // be put after the list's head; a refused block ends this pass
+  // the work lists keep their room from one filter to the next: a list of
+  // the whole file then costs no fresh memory
+  static std::vector<std::pair<int32_t, VlElementHeader*>> base, merged;
+  base.clear();
+  merged.clear();
+  base.reserve(size_t(std::max(built, 0)));
+  for (int32_t e = built - 1; e >= 0; --e) {
+    if (!taken(d.entries[size_t(e)], mask, all)) continue;
+    VlElementHeader* h = dict::newElement(e, "fDD1");
+    if (h == nullptr) break;
+    base.emplace_back(e, h);
+  }
+  std::reverse(base.begin(), base.end());
+  // added entries in entry order; a refused block ends this pass
+  std::vector<std::pair<int32_t, VlElementHeader*>> added;
+  for (int32_t e = built; e < d.entriesUsed; ++e) {
+    if (!taken(d.entries[size_t(e)], mask, all)) continue;
+    VlElementHeader* h = dict::newElement(e, "fDD2");
+    if (h == nullptr) break;
+    added.emplace_back(e, h);
+  }
+  // each added entry goes before the first element whose position is not
+  // smaller and replaces one of equal position: a merge by position in
+  // which, for one position, the latest added entry wins
+  std::stable_sort(added.begin(), added.end(), [&](const auto& x, const auto& y) {
+    return d.entries[size_t(x.first)].position < d.entries[size_t(y.first)].position;
+  });
+  if (added.empty()) merged.swap(base);
+  else merged.reserve(base.size() + added.size());
+  size_t i = 0, j = 0;
+  auto pos = [&](const std::pair<int32_t, VlElementHeader*>& x) { return d.entries[size_t(x.first)].position; };
+  while (i < base.size() || j < added.size()) {
+    if (j == added.size() || (i < base.size() && pos(base[i]) < pos(added[j]))) {
+      merged.push_back(base[i++]);
+      continue;
+    }
+    // the run of added entries with this position: the last one stays
+    size_t k = j;
+    while (k + 1 < added.size() && pos(added[k + 1]) == pos(added[j])) ++k;
+    for (size_t m = j; m < k; ++m) dict::freeElement(added[m].second);
+    while (i < base.size() && pos(base[i]) == pos(added[k])) dict::freeElement(base[i++].second);
+    merged.push_back(added[k]);
+    j = k + 1;
+  }
+  size_t m = 0;
+  for (; m < merged.size(); ++m) {
+    const DlgDictEntry& x = d.entries[size_t(merged[m].first)];
+    if (SLIST_ADD(list, 0, x.name.c_str(), reinterpret_cast<SLIST_DATA>(merged[m].second)) == 0) break;
+    if (entries != nullptr) entries->push_back(merged[m].first);
+  }
+  for (; m < merged.size(); ++m) dict::freeElement(merged[m].second);
+  return list;
+}
+
 }  // namespace dict
 
 extern "C" {
@@ -533,60 +594,8 @@ void _DELETEFROMDLGDICT(int32_t first, int32_t last) {
   }
 }
 
-SLIST _FILTERDLGDICT(int16_t mask, int32_t all) {
-  const SLIST list = SLIST_NEW();
-  if (list == 0) return 0;
-  const DlgDict& d = _DLGDICT;
-  const int32_t built = std::min(d.built, d.entriesUsed);
-  // build-time entries, allocated from the last to the first as each would
-  // be put after the list's head; a refused block ends this pass
-  std::vector<std::pair<int32_t, VlElementHeader*>> base;
-  for (int32_t e = built - 1; e >= 0; --e) {
-    if (!taken(d.entries[size_t(e)], mask, all)) continue;
-    VlElementHeader* h = dict::newElement(e, "fDD1");
-    if (h == nullptr) break;
-    base.emplace_back(e, h);
-  }
-  std::reverse(base.begin(), base.end());
-  // added entries in entry order; a refused block ends this pass
-  std::vector<std::pair<int32_t, VlElementHeader*>> added;
-  for (int32_t e = built; e < d.entriesUsed; ++e) {
-    if (!taken(d.entries[size_t(e)], mask, all)) continue;
-    VlElementHeader* h = dict::newElement(e, "fDD2");
-    if (h == nullptr) break;
-    added.emplace_back(e, h);
-  }
-  // each added entry goes before the first element whose position is not
-  // smaller and replaces one of equal position: a merge by position in
-  // which, for one position, the latest added entry wins
-  std::stable_sort(added.begin(), added.end(), [&](const auto& x, const auto& y) {
-    return d.entries[size_t(x.first)].position < d.entries[size_t(y.first)].position;
-  });
-  std::vector<std::pair<int32_t, VlElementHeader*>> merged;
-  merged.reserve(base.size() + added.size());
-  size_t i = 0, j = 0;
-  auto pos = [&](const std::pair<int32_t, VlElementHeader*>& x) { return d.entries[size_t(x.first)].position; };
-  while (i < base.size() || j < added.size()) {
-    if (j == added.size() || (i < base.size() && pos(base[i]) < pos(added[j]))) {
-      merged.push_back(base[i++]);
-      continue;
-    }
-    // the run of added entries with this position: the last one stays
-    size_t k = j;
-    while (k + 1 < added.size() && pos(added[k + 1]) == pos(added[j])) ++k;
-    for (size_t m = j; m < k; ++m) dict::freeElement(added[m].second);
-    while (i < base.size() && pos(base[i]) == pos(added[k])) dict::freeElement(base[i++].second);
-    merged.push_back(added[k]);
-    j = k + 1;
-  }
-  size_t m = 0;
-  for (; m < merged.size(); ++m) {
-    const DlgDictEntry& x = d.entries[size_t(merged[m].first)];
-    if (SLIST_ADD(list, 0, x.name.c_str(), reinterpret_cast<SLIST_DATA>(merged[m].second)) == 0) break;
-  }
-  for (; m < merged.size(); ++m) dict::freeElement(merged[m].second);
-  return list;
-}
+SLIST _FILTERDLGDICT(int16_t mask, int32_t all) { return dict::filter(mask, all, nullptr); }
+
 
 int16_t _TESTFILTERDLGDICT(int16_t mask) {
   for (int32_t e = 0; e < _DLGDICT.entriesUsed; ++e) {

@@ -62,6 +62,10 @@ void SLIST_DISPOSE(SLIST list);                     // frees the list, not the d
 // ---- list windows ---------------------------------------------------------------
 int16_t WIN_LIST_ADD(WINDOW win, int32_t index, const char* text);   // FALSE when refused; -1 = end
 int16_t WIN_LIST_ADD_SLIST(WINDOW win, int32_t index, SLIST list);   // appends every item
+// Adds count texts laid one after another, each ended by its zero byte, from
+// line index on (-1 = after the last line); the number of lines added, fewer
+// when the list is full.
+int32_t WIN_LIST_ADD_PACKED(WINDOW win, int32_t index, const char* texts, int32_t count);
 void WIN_LIST_CLEAR(WINDOW win);
 int32_t WIN_LIST_COUNT_ALL(WINDOW win);
 int32_t WIN_LIST_COUNT_SEL(WINDOW win);
@@ -72,6 +76,11 @@ char* WIN_LIST_GET_FIRST_SEL(WINDOW win, char* buffer, int32_t size);
 SLIST WIN_LIST_GET_SEL(WINDOW win);                 // new list of the selected lines, data = index
 int32_t WIN_LIST_GET_SEL_INDEX(WINDOW win);         // -1 = none
 int16_t WIN_LIST_IS_SEL(WINDOW win, int32_t index);
+// The lines whose selection changed since the caller's stamp, oldest first
+// (a line may come more than once); the stamp is brought up to now.  -1
+// when they cannot be told: more changes than room or than the window
+// keeps, a change of every line, lines added or removed, no such window.
+int32_t WIN_LIST_SEL_CHANGES(WINDOW win, uint32_t* stamp, int32_t* lines, int32_t room);
 void WIN_LIST_SET_SEL(WINDOW win, int32_t index, int16_t select);  // index -1 = every line
 void WIN_LIST_SUSPEND(WINDOW win);
 void WIN_LIST_RESUME(WINDOW win);

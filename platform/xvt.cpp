@@ -583,6 +583,7 @@ int32_t insertLine(Window& x, int32_t index, std::string text) {
   if (x.capacity && int64_t(x.lines.size()) >= *x.capacity) return -1;
   index = fitIndex(x, index);
   x.lines.insert(size_t(index), Line{std::move(text), false, 0});
+  x.selChanged(-1);
   if (x.curSel >= index) ++x.curSel;
   return index;
 }
@@ -591,6 +592,7 @@ bool deleteLine(Window& x, int32_t index) {
   if (index < 0 || size_t(index) >= x.lines.size()) return false;
   if (x.lines.at(size_t(index)).selected) --x.selCount;
   x.lines.erase(size_t(index));
+  x.selChanged(-1);
   if (index < x.firstSelFrom) --x.firstSelFrom;
   if (x.curSel == index) x.curSel = -1;
   else if (x.curSel > index) --x.curSel;
@@ -602,6 +604,7 @@ bool deleteLine(Window& x, int32_t index) {
 
 void clearLines(Window& x) {
   x.lines.clear();
+  x.selChanged(-1);
   x.selCount = 0;
   x.curSel = -1;
   x.firstSelFrom = 0;
@@ -614,6 +617,7 @@ void clearLines(Window& x) {
 void selectLine(Window& x, int32_t index, bool select) {
   bool multi = multiSelect(x);
   if (index < 0) {
+    x.selChanged(-1);
     if (!select) {
       if (x.selCount > 0) x.lines.forEach([](size_t, Line& l) { l.selected = false; });
       x.selCount = 0;
@@ -630,11 +634,13 @@ void selectLine(Window& x, int32_t index, bool select) {
   if (!multi && select && x.curSel >= 0 && x.curSel != index) {
     x.lines.at(size_t(x.curSel)).selected = false;
     --x.selCount;
+    x.selChanged(x.curSel);
   }
   Line& l = x.lines.at(size_t(index));
   if (l.selected != select) {
     l.selected = select;
     x.selCount += select ? 1 : -1;
+    x.selChanged(index);
   }
   if (!multi) x.curSel = select ? index : (x.curSel == index ? -1 : x.curSel);
   if (select) x.caret = index;
@@ -673,6 +679,29 @@ int16_t WIN_LIST_ADD_SLIST(WINDOW win, int32_t index, SLIST list) {
     return added;
   });
   return added ? 1 : 0;
+}
+
+int32_t WIN_LIST_ADD_PACKED(WINDOW win, int32_t index, const char* texts, int32_t count) {
+  Window* x = listWin(win);
+  if (!x || texts == nullptr || count <= 0) return 0;
+  int32_t n = count;
+  if (x->capacity) n = int32_t(std::clamp<int64_t>(*x->capacity - int64_t(x->lines.size()), 0, count));
+  const int32_t at = fitIndex(*x, index);
+  const char* t = texts;
+  if (size_t(at) == x->lines.size()) {
+    x->selChanged(-1);
+    x->lines.append(size_t(n), [&](size_t, Line& l) {
+      const size_t len = std::strlen(t);
+      l.text.assign(t, len);
+      t += len + 1;
+    });
+  } else {
+    for (int32_t k = 0; k < n; ++k) {
+      insertLine(*x, at + k, t);
+      t += std::strlen(t) + 1;
+    }
+  }
+  return n;
 }
 
 void WIN_LIST_CLEAR(WINDOW win) {
@@ -732,6 +761,21 @@ SLIST WIN_LIST_GET_SEL(WINDOW win) {
 int32_t WIN_LIST_GET_SEL_INDEX(WINDOW win) {
   Window* x = listWin(win);
   return x ? firstSelected(*x) : -1;
+}
+
+int32_t WIN_LIST_SEL_CHANGES(WINDOW win, uint32_t* stamp, int32_t* lines, int32_t room) {
+  Window* x = listWin(win);
+  if (!x || stamp == nullptr) return -1;
+  const uint32_t since = *stamp, now = x->selStamp;
+  *stamp = now;
+  const uint32_t count = now - since;
+  if (count > Window::kSelChanges || count > uint32_t(std::max(room, 0))) return -1;
+  for (uint32_t k = 0; k < count; ++k) {
+    const int32_t line = x->selChanges[(since + 1 + k) % Window::kSelChanges];
+    if (line < 0) return -1;
+    lines[k] = line;
+  }
+  return int32_t(count);
 }
 
 int16_t WIN_LIST_IS_SEL(WINDOW win, int32_t index) {
