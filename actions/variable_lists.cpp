@@ -227,6 +227,7 @@ void drawList(int16_t listId, int32_t p, Each each) {
   if (win != 0) WIN_LIST_CLEAR(win);
   RefusedNote note;
   std::string lines;
+  lines.reserve(kBatchLines * (kDrawnLine + 1));
   int32_t pending = 0;
   auto flush = [&] {
     if (pending > 0 && WIN_LIST_ADD_PACKED(win, -1, lines.data(), pending) < pending) note.refused();
@@ -240,17 +241,19 @@ void drawList(int16_t listId, int32_t p, Each each) {
       return false;
     }
     if (win == 0) return true;
-    const size_t at = lines.size();
-    if (source) {
-      lines.resize(at + kDrawnLine);
-      writeDrawnLine(&lines[at], text, type);
-    } else {
-      lines.append(text);
-    }
     // the window takes a line up to its first zero byte (a mark that is
     // not set is one)
-    lines.resize(std::min(lines.size(), lines.find('\0', at)));
-    lines.push_back('\0');
+    const size_t at = lines.size();
+    if (source) {
+      lines.resize(at + kDrawnLine + 1);
+      char* q = &lines[at];
+      writeDrawnLine(q, text, type);
+      if (q[kDrawnLine - 1] == '\0') lines.resize(at + kDrawnLine);
+      else q[kDrawnLine] = '\0';
+    } else {
+      lines.append(text.substr(0, text.find('\0')));
+      lines.push_back('\0');
+    }
     if (++pending == kBatchLines) flush();
     return true;
   });
