@@ -187,22 +187,28 @@ void mergeEntries(SLIST list, const std::vector<NewEntry>& items, const char* ta
   }
 }
 
-// Removes every element for which gone(element) holds, free routine first;
-// removed(index) follows each with its index among the lines that remain
-// before it.
+// Removes every element for which gone(its data) holds, free routine
+// first; removed(index) follows each with its index among the lines that
+// remain before it.  The list is read in batches; the next batch starts
+// after the last element kept, which no removal can take away.
 template <class Gone, class Removed>
 void removeElements(SLIST list, Gone gone, Removed removed) {
   if (list == 0) return;
+  constexpr int32_t kBatch = 256;
+  SLIST_ELT elts[kBatch];
+  SLIST_DATA datas[kBatch];
+  SLIST_ELT kept = 0;
   int32_t index = 0;
-  for (SLIST_ELT e = SLIST_FIRST(list); e != 0;) {
-    const SLIST_ELT next = SLIST_NEXT(list, e);
-    if (gone(e)) {
-      _DELETESLISTELT(list, e);
-      removed(index);
-    } else {
-      ++index;
+  for (int32_t n; (n = SLIST_READ(list, kept, kBatch, elts, datas)) > 0;) {
+    for (int32_t k = 0; k < n; ++k) {
+      if (gone(datas[k])) {
+        _DELETESLISTELT(list, elts[k]);
+        removed(index);
+      } else {
+        kept = elts[k];
+        ++index;
+      }
     }
-    e = next;
   }
 }
 
@@ -428,15 +434,18 @@ void _REMOVEDELETEDVARSFROMLISTS(int32_t p) {
     auto clean = [](OwnedSList* l, WINDOW win) {
       if (l == nullptr) return;
       const SLIST list = l->get();
+      // the window loses the same lines, in one go after the list
+      std::vector<int32_t> lines;
       removeElements(
           list,
-          [&](SLIST_ELT e) {
-            const VlElementHeader* h = headerOf(list, e);
+          [](SLIST_DATA data) {
+            const auto* h = reinterpret_cast<const VlElementHeader*>(data);
             return h != nullptr && !dict::entry(h->index).live();
           },
           [&](int32_t index) {
-            if (win != 0) WIN_LIST_DELETE(win, index);
+            if (win != 0) lines.push_back(index + int32_t(lines.size()));
           });
+      if (!lines.empty()) WIN_LIST_DELETE_LINES(win, lines.data(), int32_t(lines.size()));
     };
     clean(t.current, t.window);
     for (OwnedSList* image : t.images) clean(image, 0);
@@ -467,8 +476,8 @@ void _APPLYSETSVISIBILITYTOLISTS(int32_t p) {
       const SLIST list = l->get();
       removeElements(
           list,
-          [&](SLIST_ELT e) {
-            const VlElementHeader* h = headerOf(list, e);
+          [](SLIST_DATA data) {
+            const auto* h = reinterpret_cast<const VlElementHeader*>(data);
             return h != nullptr && dict::entry(h->index).visible == 0;
           },
           [](int32_t) {});

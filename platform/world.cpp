@@ -283,6 +283,33 @@ void LineSeq::insert(size_t i, Line line) {
   }
 }
 
+void LineSeq::eraseSorted(const int32_t* indexes, size_t n) {
+  size_t k = 0, start = 0;
+  for (size_t c = 0; c < chunks_.size() && k < n; ++c) {
+    std::vector<Line>& chunk = chunks_[c];
+    const size_t end = start + chunk.size();
+    if (size_t(indexes[k]) < end) {
+      size_t out = size_t(indexes[k]) - start;
+      for (size_t in = out; in < chunk.size(); ++in) {
+        if (k < n && size_t(indexes[k]) == start + in) {
+          ++k;
+          continue;
+        }
+        if (out != in) chunk[out] = std::move(chunk[in]);
+        ++out;
+      }
+      size_ -= chunk.size() - out;
+      chunk.resize(out);
+    }
+    start = end;
+  }
+  // empty chunks go, one stays for an empty list
+  for (size_t c = chunks_.size(); c-- > 0;)
+    if (chunks_[c].empty() && chunks_.size() > 1) chunks_.erase(chunks_.begin() + long(c));
+  cacheChunk_ = 0;
+  cacheStart_ = 0;
+}
+
 void LineSeq::erase(size_t i) {
   if (i >= size_) return;
   size_t off = 0;

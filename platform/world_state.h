@@ -161,6 +161,8 @@ class LineSeq {
   }
   static constexpr size_t kChunkLines = 128;
   void erase(size_t i);
+  // Erases the lines at the ascending indexes given, each chunk in one pass.
+  void eraseSorted(const int32_t* indexes, size_t n);
   LineSeq() = default;
   LineSeq(const LineSeq&) = default;
   LineSeq(LineSeq&&) = default;

@@ -485,6 +485,25 @@ SLIST_ELT SLIST_NEXT(SLIST list, SLIST_ELT elt) {
   return n->next;
 }
 
+int32_t SLIST_READ(SLIST list, SLIST_ELT after, int32_t room, SLIST_ELT* elts, SLIST_DATA* datas) {
+  Slist* l = slist(list);
+  if (!l || room <= 0) return 0;
+  int32_t place = l->head;
+  if (after != 0) {
+    const SlistItem* n = find(*l, after);
+    if (!n) return 0;
+    place = placeIn(n->next);
+  }
+  int32_t k = 0;
+  for (; k < room && place >= 0; ++k) {
+    const SlistItem& n = l->at(place);
+    if (elts) elts[k] = handleOf(*l, place, n);
+    if (datas) datas[k] = n.data;
+    place = placeIn(n.next);
+  }
+  return k;
+}
+
 char* SLIST_GET(SLIST list, SLIST_ELT elt, SLIST_DATA* data) {
   SlistItem* n = item(list, elt);
   if (!n) return nullptr;
@@ -716,6 +735,28 @@ int32_t WIN_LIST_COUNT_ALL(WINDOW win) {
 int32_t WIN_LIST_COUNT_SEL(WINDOW win) {
   Window* x = listWin(win);
   return x ? x->selCount : 0;
+}
+
+int32_t WIN_LIST_DELETE_LINES(WINDOW win, const int32_t* lines, int32_t count) {
+  Window* x = listWin(win);
+  if (!x || lines == nullptr || count <= 0) return 0;
+  const int32_t size = int32_t(x->lines.size());
+  for (int32_t k = 0; k < count; ++k)
+    if (lines[k] < 0 || lines[k] >= size || (k > 0 && lines[k] <= lines[k - 1])) return 0;
+  // the window's marks move as one deletion after another would move them
+  for (int32_t k = 0; k < count; ++k) {
+    const int32_t index = lines[k] - k;
+    if (x->lines.at(size_t(lines[k])).selected) --x->selCount;
+    if (index < x->firstSelFrom) --x->firstSelFrom;
+    if (x->curSel == index) x->curSel = -1;
+    else if (x->curSel > index) --x->curSel;
+    const int32_t n = size - k - 1;
+    if (x->topIndex >= n) x->topIndex = std::max(0, n - 1);
+    if (x->caret >= n) x->caret = std::max(0, n - 1);
+  }
+  x->lines.eraseSorted(lines, size_t(count));
+  x->selChanged(-1);
+  return count;
 }
 
 int16_t WIN_LIST_DELETE(WINDOW win, int32_t index) {
