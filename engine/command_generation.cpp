@@ -24,8 +24,7 @@
 // The special generators live in other parts of the library.  Those of the
 // procedure dialogs register themselves (_REGISTERSPECIALSYNTAX); the others
 // are linked by name, and a type whose generator is not linked in yields
-// nothing.
-#pragma weak _RECODELABELSSYNTAX
+// nothing.  The recode labels (type 1) are always linked.
 #pragma weak _GENREPORTCOLSFORMAT
 #pragma weak _GENREPORTCOLSBREAKS
 #pragma weak _GENREPORTCOLSSUMMARY
@@ -494,7 +493,7 @@ static char* tablesSyntax(int32_t proc, int16_t type) {
 extern "C" char* _SPECIALSYNTAX(int32_t proc, int16_t type) {
     if (type >= 1 && type < kSpecialTypes && g_special[type] != nullptr) return g_special[type]();
     switch (type) {
-        case 1: return _RECODELABELSSYNTAX ? _RECODELABELSSYNTAX() : nullptr;
+        case 1: return _RECODELABELSSYNTAX();
         case 5: return _GENREPORTCOLSFORMAT ? _GENREPORTCOLSFORMAT() : nullptr;
         case 6: return _GENREPORTCOLSBREAKS ? _GENREPORTCOLSBREAKS() : nullptr;
         case 7: return _GENREPORTCOLSSUMMARY ? _GENREPORTCOLSSUMMARY() : nullptr;

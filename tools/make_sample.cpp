@@ -4,8 +4,9 @@
 //                FREQUENCIES, DESCRIPTIVES and CROSSTABS, each with a
 //                variable picker, the standard button row and a sub-dialog,
 //                COMPUTE and TITLE, made of edit texts, EXPORT with its
-//                temporary output file, and INCLUDE, whose dialog is the
-//                common open dialog;
+//                temporary output file, INCLUDE, whose dialog is the
+//                common open dialog, and RECODE into new variables, with
+//                its old-to-new values and the new variables' labels;
 //   dialogs.txt  the host's dialog resources: the window of every control
 //                of those procedures' dialogs, and the variables window;
 //   strings.txt  the host string resources the library reads at start-up
@@ -35,6 +36,14 @@ constexpr int32_t kFilterLeft = 27;         // list, arrow
 constexpr int32_t kSetButtonDirection = 28; // arrow, direction (0 right)
 constexpr int32_t kCheckCheckBox = 36;      // check box
 constexpr int32_t kSubDialog = 69;          // dialog id
+constexpr int32_t kCheckRadio = 41;         // radio button
+constexpr int32_t kMoveToPairs = 126;       // source, pairs, labels, placeholder, separator
+constexpr int32_t kMoveBackFromPairs = 127; // pairs, labels, source
+constexpr int32_t kAddRecodeValue = 128;    // old radios, new radios, edits, value list (+9000 change)
+constexpr int32_t kRemoveRecodeValue = 129; // value list
+constexpr int32_t kRecodeValueBack = 130;   // old radios, new radios, edits, value list
+constexpr int32_t kNameRecodePair = 131;    // pairs, name edit, label edit, label list
+constexpr int32_t kShowRecodePair = 132;    // pairs, name edit, label edit
 
 // Slots of a push button's events: event 1 (plain press), 2 (arrow pointing
 // right), 3 (arrow pointing left).  Slots of a list's events: 6 (selection
@@ -290,6 +299,76 @@ void include(cbfw::File& f) {
   p.command("INCLUDE").entry(9000 + kFile, " FILE=", "", "~", "", 1);
 }
 
+// RECODE into new variables: input variables paired with new ones, named
+// and labelled in the main dialog, and one list of old-to-new values in the
+// Old and New Values sub-dialog.  The label list holds, pair by pair, the
+// input, the new name and its label; the host gives it no window.
+//   RECODE
+//     age educ (LOWEST THRU 30 = 1) (31 THRU HIGHEST = 2) (ELSE = SYSMIS) INTO agegrp edgrp.
+//   VARIABLE LABELS agegrp 'Age group'.
+constexpr int32_t kRecodeLabelList = 96;
+void recode(cbfw::File& f) {
+  constexpr int32_t kSource = 101, kPairs = 102, kArrow = 103, kName = 104, kLabel = 105, kChange = 106;
+  constexpr int32_t kValuesButton = 41, kValuesDialog = 1303;
+  // old-value forms: value, system-missing, missing, range, lowest through,
+  // through highest, all other values; new-value forms: value,
+  // system-missing, copy; the six value edits; the value list and its
+  // buttons
+  constexpr int32_t kOldFirst = 301, kNewFirst = 311, kEditFirst = 321, kValues = 330;
+  constexpr int32_t kAdd = 331, kChangeValue = 332, kRemove = 333;
+  cbfw::Proc& p = f.proc(103);
+  {
+    cbfw::Dialog& d = p.dialog(203);
+    d.title = "Recode into Different Variables";
+    d.varList(kSource).source().typeMask(kAnyVariable).on(kSelectionStarted, {op(kFilterRight, {lo(kSource), 0, lo(kArrow), 0, lo(kPairs), 0})})
+        .on(kSelectionChanged, {op(kFilterRight, {lo(kSource), 0, lo(kArrow), 0, lo(kPairs), 0})});
+    d.push(kArrow)
+        .on(kArrowRight, {op(kMoveToPairs, {lo(kSource), 0, lo(kPairs), 0, lo(kRecodeLabelList), 0})})
+        .on(kArrowLeft, {op(kMoveBackFromPairs, {lo(kPairs), 0, lo(kRecodeLabelList), 0, lo(kSource), 0})});
+    const cbfw::Op show = op(kShowRecodePair, {lo(kPairs), 0, lo(kName), 0, lo(kLabel), 0, 0, 0, lo(kRecodeLabelList), 0});
+    d.varList(kPairs).typeMask(kAnyVariable)
+        .on(kSelectionStarted, {op(kFilterLeft, {lo(kPairs), 0, lo(kArrow), 0}), show})
+        .on(kSelectionChanged, {show});
+    d.edit(kName, 9).label("Name");
+    d.edit(kLabel, 121).label("Label");
+    d.push(kChange).label("Change").on(kPressed, {op(kNameRecodePair, {lo(kPairs), 0, lo(kName), 0, lo(kLabel), 0, lo(kRecodeLabelList), 0})});
+    d.stringList(kRecodeLabelList);
+    subDialogButton(d, kValuesButton, kValuesDialog, "Old and New Values...");
+    okRow(d);
+  }
+  {
+    cbfw::Dialog& d = p.dialog(kValuesDialog);
+    d.title = "Recode into Different Variables: Old and New Values";
+    d.radioGroup({kOldFirst, kOldFirst + 1, kOldFirst + 2, kOldFirst + 3, kOldFirst + 4, kOldFirst + 5, kOldFirst + 6});
+    const char* oldCaptions[] = {"Value", "System-missing", "System- or user-missing", "Range", "Range, lowest through", "Range, through highest", "All other values"};
+    for (int k = 0; k < 7; ++k) label(d, kOldFirst + k, oldCaptions[k]);
+    d.radioGroup({kNewFirst, kNewFirst + 1, kNewFirst + 2});
+    const char* newCaptions[] = {"Value", "System-missing", "Copy old value(s)"};
+    for (int k = 0; k < 3; ++k) label(d, kNewFirst + k, newCaptions[k]);
+    for (int k = 0; k < 6; ++k) d.edit(kEditFirst + k, 22);
+    const int16_t words[] = {lo(kOldFirst), 0, lo(kNewFirst), 0, lo(kEditFirst), 0};
+    d.stringList(kValues)
+        .on(kSelectionStarted, {op(kRecodeValueBack, {words[0], 0, words[2], 0, words[4], 0, lo(kValues), 0})})
+        .on(kSelectionChanged, {op(kRecodeValueBack, {words[0], 0, words[2], 0, words[4], 0, lo(kValues), 0})});
+    d.push(kAdd).label("Add").on(kPressed, {op(kAddRecodeValue, {words[0], 0, words[2], 0, words[4], 0, lo(kValues), 0})});
+    d.push(kChangeValue).label("Change").on(kPressed, {op(kAddRecodeValue, {words[0], 0, words[2], 0, words[4], 0, lo(9000 + kValues), 0})});
+    d.push(kRemove).label("Remove").on(kPressed, {op(kRemoveRecodeValue, {lo(kValues), 0})});
+    continueRow(d);
+  }
+  p.defaultOp(op(kFillFromDict, {lo(kSource)}));
+  p.defaultOp(op(kSetButtonDirection, {lo(kArrow), 0, 0, 0}));
+  p.defaultOp(op(kCheckRadio, {lo(kOldFirst)}));
+  p.defaultOp(op(kCheckRadio, {lo(kNewFirst)}));
+
+  cbfw::CommandBuilder c = p.command("RECODE");
+  c.entry(kPairs, "", "", "@= X1,0", "", 1);
+  c.entry(kValues, "(", ")", "`", "", 1);
+  c.entry(kValuesButton, " ", " ", "INTO", "", 1);
+  c.entry(kPairs, "", "", "@= X2,0", "", 1);
+  // the labels are a command of their own, written only when a new variable has one
+  p.command("").subcommand("!1");
+}
+
 bool writeText(const std::string& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary);
   out << text;
@@ -311,6 +390,19 @@ const char kStrings[] =
     "1007\t37\n"
     "1008\t126\n"
     "1131\tsyntax\n"
+    "3001\t?\n"
+    "3324\t = \n"
+    "3325\tSYSMIS\n"
+    "3326\tMISSING\n"
+    "3327\t THRU \n"
+    "3328\tLOWEST\n"
+    "3329\tHIGHEST\n"
+    "3330\tELSE\n"
+    "3332\tCOPY\n"
+    "3365\tVARIABLE LABELS\n"
+    "4650\tABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_.$#@\n"
+    "4651\tABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz$#@\n"
+    "4652\tABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_$#@\n"
     "5601\tEXPORT.TMP\n"
     "6503\tPaste\n"
     "6530\tInclude Syntax File\n"
@@ -375,6 +467,34 @@ const char kScript[] =
     "select 101 9\n"
     "click 105\n"
     "click 1\n"
+    "# RECODE into new variables: age and educ are paired with agegrp and\n"
+    "# edgrp, agegrp gets a label, and three old-to-new values are added\n"
+    "menu 203\n"
+    "select 101 0 3\n"
+    "click 103\n"
+    "select 102 0\n"
+    "type 104 \"agegrp\"\n"
+    "type 105 \"Age group\"\n"
+    "click 106\n"
+    "select 102 1\n"
+    "type 104 \"edgrp\"\n"
+    "click 106\n"
+    "show 102\n"
+    "click 41\n"
+    "click 305\n"
+    "type 324 \"30\"\n"
+    "type 326 \"1\"\n"
+    "click 331\n"
+    "click 306\n"
+    "type 325 \"31\"\n"
+    "type 326 \"2\"\n"
+    "click 331\n"
+    "click 307\n"
+    "click 312\n"
+    "click 331\n"
+    "show 330\n"
+    "click 20\n"
+    "click 1\n"
     "quit\n";
 
 }  // namespace
@@ -394,6 +514,7 @@ int main(int argc, char** argv) {
   title(f);
   exportOutput(f);
   include(f);
+  recode(f);
   f.present(94, true);    // 194: DISPLAY DICTIONARY
   f.present(183, true);   // 283: EXECUTE
   if (!f.write(dir + "QUORDLG.CBF")) {
@@ -402,7 +523,11 @@ int main(int argc, char** argv) {
   }
   // The variables window (menu command 10101) is one of the host's own
   // resources; its contents are the library's to fill.
-  if (!writeText(dir + "dialogs.txt", cbfw::dialogResources(f) + "DIALOG 13006 \"Variables\"\n") || !writeText(dir + "strings.txt", kStrings) ||
+  // The recode label list is kept beside the pair list and has no window.
+  std::string dialogs = cbfw::dialogResources(f) + "DIALOG 13006 \"Variables\"\n";
+  const std::string labelWindow = "CONTROL " + std::to_string(kRecodeLabelList) + " LISTBOX EXTENDEDSEL\n";
+  if (const size_t at = dialogs.find(labelWindow); at != std::string::npos) dialogs.erase(at, labelWindow.size());
+  if (!writeText(dir + "dialogs.txt", dialogs) || !writeText(dir + "strings.txt", kStrings) ||
       !writeText(dir + "vars.txt", kVars) || !writeText(dir + "sample.qs", kScript) ||
       !writeText(dir + "settings.txt", kSettings))
     return 1;
