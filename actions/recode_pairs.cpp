@@ -133,6 +133,7 @@ void _MOVESELTORECODELIST(const OpWords& w, int32_t proc) {
   const SLIST ll = labelId != 0 ? labels.list() : 0;
   if (pl == 0) return;
   const std::vector<int32_t> lines = act::selectedLines(swin);
+  if (lines.empty()) return;
   const std::vector<SLIST_ELT> elements = act::elementsAt(sl, lines);
   // every selected line must have its element before anything moves
   if (elements.size() < lines.size()) {
@@ -194,6 +195,7 @@ void _DELETERECODELABEL(const OpWords& w, int32_t proc) {
   const SLIST ll = labelId != 0 ? labels.list() : 0;
   if (pl == 0 || sl == 0) return;
   const std::vector<int32_t> lines = act::selectedLines(pwin);
+  if (lines.empty()) return;
   const std::vector<SLIST_ELT> elements = act::elementsAt(pl, lines);
   if (elements.size() < lines.size()) {
     QUORMGR_46(3346, 0, 0, "DCT003");

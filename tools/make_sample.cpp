@@ -37,6 +37,8 @@ constexpr int32_t kSetButtonDirection = 28; // arrow, direction (0 right)
 constexpr int32_t kCheckCheckBox = 36;      // check box
 constexpr int32_t kSubDialog = 69;          // dialog id
 constexpr int32_t kCheckRadio = 41;         // radio button
+constexpr int32_t kEnableCtl = 67;          // control
+constexpr int32_t kDisableCtl = 68;         // control
 constexpr int32_t kMoveToPairs = 126;       // source, pairs, labels, placeholder, separator
 constexpr int32_t kMoveBackFromPairs = 127; // pairs, labels, source
 constexpr int32_t kAddRecodeValue = 128;    // old radios, new radios, edits, value list (+9000 change)
@@ -50,6 +52,8 @@ constexpr int32_t kShowRecodePair = 132;    // pairs, name edit, label edit
 // became non-empty), 7 (selection changed).
 constexpr int kPressed = 0, kArrowRight = 1, kArrowLeft = 2;
 constexpr int kSelectionStarted = 0, kSelectionChanged = 1;
+// Slot of a check box's or radio button's event 4 (checked by the user).
+constexpr int kChecked = 0;
 
 int16_t lo(int32_t id) { return int16_t(id & 0xFFFF); }
 
@@ -328,7 +332,7 @@ void recode(cbfw::File& f) {
     const cbfw::Op show = op(kShowRecodePair, {lo(kPairs), 0, lo(kName), 0, lo(kLabel), 0, 0, 0, lo(kRecodeLabelList), 0});
     d.varList(kPairs).typeMask(kAnyVariable)
         .on(kSelectionStarted, {op(kFilterLeft, {lo(kPairs), 0, lo(kArrow), 0}), show})
-        .on(kSelectionChanged, {show});
+        .on(kSelectionChanged, {op(kFilterLeft, {lo(kPairs), 0, lo(kArrow), 0}), show});
     d.edit(kName, 9).label("Name");
     d.edit(kLabel, 121).label("Label");
     d.push(kChange).label("Change").on(kPressed, {op(kNameRecodePair, {lo(kPairs), 0, lo(kName), 0, lo(kLabel), 0, lo(kRecodeLabelList), 0})});
@@ -342,9 +346,24 @@ void recode(cbfw::File& f) {
     d.radioGroup({kOldFirst, kOldFirst + 1, kOldFirst + 2, kOldFirst + 3, kOldFirst + 4, kOldFirst + 5, kOldFirst + 6});
     const char* oldCaptions[] = {"Value", "System-missing", "System- or user-missing", "Range", "Range, lowest through", "Range, through highest", "All other values"};
     for (int k = 0; k < 7; ++k) label(d, kOldFirst + k, oldCaptions[k]);
+    // each old form switches on its own edits and off the others'
+    const std::vector<std::vector<int>> oldEdits = {{0}, {}, {}, {1, 2}, {3}, {4}, {}};
+    for (int k = 0; k < 7; ++k) {
+      std::vector<cbfw::Op> ops;
+      for (int e = 0; e < 5; ++e) {
+        bool own = false;
+        for (int o : oldEdits[size_t(k)]) own = own || o == e;
+        ops.push_back(op(own ? kEnableCtl : kDisableCtl, {lo(kEditFirst + e)}));
+      }
+      for (cbfw::Control& c : d.controls)
+        if (c.id == kOldFirst + k) c.on(kChecked, ops);
+    }
     d.radioGroup({kNewFirst, kNewFirst + 1, kNewFirst + 2});
     const char* newCaptions[] = {"Value", "System-missing", "Copy old value(s)"};
     for (int k = 0; k < 3; ++k) label(d, kNewFirst + k, newCaptions[k]);
+    for (int k = 0; k < 3; ++k)
+      for (cbfw::Control& c : d.controls)
+        if (c.id == kNewFirst + k) c.on(kChecked, {op(k == 0 ? kEnableCtl : kDisableCtl, {lo(kEditFirst + 5)})});
     for (int k = 0; k < 6; ++k) d.edit(kEditFirst + k, 22);
     const int16_t words[] = {lo(kOldFirst), 0, lo(kNewFirst), 0, lo(kEditFirst), 0};
     d.stringList(kValues)
