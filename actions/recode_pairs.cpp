@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <climits>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/proc_lookup.h"
@@ -202,33 +201,26 @@ void _DELETERECODELABEL(const OpWords& w, int32_t proc) {
     recode::stop(proc);
     return;
   }
-  // Each input goes back in dictionary order; a pair whose input cannot be
-  // put back stays a pair.
-  std::unordered_set<const VlElementHeader*> back;
-  std::vector<bool> goes(elements.size(), false);
-  for (size_t j = 0; j < elements.size(); ++j) {
-    VlElementHeader* h = act::headerOf(pl, elements[j]);
-    if (h == nullptr) continue;
-    const std::string name = recode::leadingName(recode::itemText(pl, elements[j]));
-    if (_INSERTVLNODEINORDER(sl, name.c_str(), h) < 0) continue;
-    goes[j] = true;
-    back.insert(h);
-  }
+  // The pairs go first, their element data handed to the source list; the
+  // inputs then go back in display order in one merge, each selected where
+  // it lands.
+  const std::vector<SLIST_ELT> labelElements = ll != 0 ? act::elementsAt(ll, lines) : std::vector<SLIST_ELT>();
+  std::vector<std::pair<std::string, VlElementHeader*>> back;
+  back.reserve(elements.size());
   for (size_t j = elements.size(); j-- > 0;) {
-    if (!goes[j]) continue;
+    VlElementHeader* h = act::headerOf(pl, elements[j]);
+    if (h != nullptr) back.emplace_back(recode::leadingName(recode::itemText(pl, elements[j])), h);
     SLIST_REM(pl, elements[j]);
     if (pwin != 0) WIN_LIST_DELETE(pwin, lines[j]);
-    if (ll != 0 && lines[j] < SLIST_COUNT(ll)) _DELETESLISTELT(ll, SLIST_ELT_AT(ll, lines[j]));
+    if (j < labelElements.size()) _DELETESLISTELT(ll, labelElements[j]);
   }
-  // the source drawn again, and the variables that came back selected by
-  // their element data wherever the insertions put them
+  std::reverse(back.begin(), back.end());
+  const std::vector<int32_t> positions = act::mergeBack(sl, std::move(back));
   _QUORFILLLBOX(int16_t(source.id), sl, proc);
   if (!source.alive() || !pairs.alive()) return;
-  if (const WINDOW swin = source.window()) {
-    int32_t i = 0;
-    for (SLIST_ELT e = SLIST_FIRST(sl); e != 0; e = SLIST_NEXT(sl, e), ++i)
-      if (back.count(act::headerOf(sl, e)) != 0) WIN_LIST_SET_SEL(swin, i, 1);
-  }
+  if (const WINDOW swin = source.window())
+    for (int32_t at : positions)
+      if (at >= 0) WIN_LIST_SET_SEL(swin, at, 1);
   countFromWindow(source);
   countFromWindow(pairs);
   if (labelId != 0) countFromList(labels);
