@@ -12,6 +12,7 @@
 #include "list_support.h"
 #include "platform/quormgr.h"
 #include "platform/quorxvtw.h"
+#include "quordlg/recode_actions.h"
 
 namespace recode {
 
@@ -28,10 +29,9 @@ constexpr int32_t kSysmisRes = 3325, kMissingRes = 3326, kThruRes = 3327, kLowes
                   kElseRes = 3330, kCopyRes = 3332;
 constexpr int32_t kPlaceholderRes = 3001;
 
-// Every separator is read with one capacity, so that the one written into
-// an item is the one found there again (the recode value item routine of
-// the control support reads it the same way).
-constexpr int32_t kSeparatorCapacity = 21;
+// The recode value item routine of the control support reads the
+// separator with the same capacity.
+constexpr int32_t kSeparatorCapacity = kRecodeSeparatorCapacity;
 
 // A resource text read into a buffer of that capacity (cut to capacity - 1
 // characters); nullopt when the resource is missing.

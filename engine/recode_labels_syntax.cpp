@@ -11,6 +11,7 @@
 #include "platform/quormgr.h"
 #include "platform/quorxvtw.h"
 #include "quordlg/control_support.h"
+#include "quordlg/recode_actions.h"
 #include "quordlg/syntax.h"
 
 namespace {
@@ -62,7 +63,7 @@ extern "C" char* _RECODELABELSSYNTAX() {
     return nullptr;
   }
   const SLIST items = rec.kept->rec[size_t(vi)].list.get();
-  std::string sep = resource(kSeparatorRes, 40);
+  std::string sep = resource(kSeparatorRes, kRecodeSeparatorCapacity);
   if (!sep.empty() && sep.back() == ' ') sep.pop_back();
   const std::string keyword = resource(kKeywordRes, 100);
 

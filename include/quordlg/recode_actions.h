@@ -10,6 +10,11 @@
 
 #include "quordlg/records.h"
 
+// Every recode separator (string resource 3324 or the one an op names) is
+// read with this capacity, so the separator written into an item is the one
+// found there again.
+constexpr int32_t kRecodeSeparatorCapacity = 21;
+
 extern "C" {
 
 void _MOVESELTORECODELIST(const OpWords& w, int32_t proc);              // 126
