@@ -206,6 +206,18 @@ TEST_F(RecodePairsTest, InputsMoveIntoPairsAndBackWithTheirElementData) {
   EXPECT_EQ(items(LABELS), (Texts{"educ = ", "city = ", "name = "}));
 }
 
+// A selected line without its element ends the move before anything moved,
+// so no element data is ever held by both lists.
+TEST_F(RecodePairsTest, ALineWithoutItsElementMovesNothing) {
+  WIN_LIST_ADD(ctl(SOURCE), -1, "stray");
+  move({0, 6});
+  EXPECT_EQ(internalErrors(), (std::vector<std::string>{"DCT003"}));
+  EXPECT_EQ(stop(), 1);
+  EXPECT_TRUE(items(PAIRS).empty());
+  EXPECT_EQ(items(SOURCE).size(), 6u);
+  WIN_LIST_DELETE(ctl(SOURCE), 6);
+}
+
 TEST_F(RecodePairsTest, OutputNamesAreCheckedAndLabelsKeptBesideThePairs) {
   move({0, 1, 2});
   name(0, "agegrp", "Age group");
