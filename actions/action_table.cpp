@@ -11,6 +11,7 @@
 #include "quordlg/dictionary.h"
 #include "quordlg/engine.h"
 #include "quordlg/events.h"
+#include "quordlg/expression_edit.h"
 #include "quordlg/file_actions.h"
 #include "quordlg/layers.h"
 #include "quordlg/list_transfer.h"
@@ -130,8 +131,8 @@ const ActionTable kTable = {{
     {104, _SCANLIST, "_SCANLIST", "p1p2 list; p3 resource of a search text; p5p6, p7p8, p9p10 controls (0 none)"},
     {105, _CATEDIT, "_CATEDIT", "p1p2 first text control; p3p4 second; p5p6 target; p7p8 format resource (0 plain concatenation)"},
     {106, _SETCONDITIONTEXT, "_SETCONDITIONTEXT", "p1p2 static; p3p4 check box or radio button; p5p6 edit; p7p8 list (0 none)"},
-    {107, nullptr, "_MARKTHECURSOR", "p1p2 edit"},
-    {108, nullptr, "_UNMARKTHECURSOR", "p1p2 edit"},
+    {107, _MARKTHECURSOR, "_MARKTHECURSOR", "p1p2 edit"},
+    {108, _UNMARKTHECURSOR, "_UNMARKTHECURSOR", "p1p2 edit"},
     {109, _TOKENEDIT, "_TOKENEDIT", "p1p2 name edit; p3p4 width edit; p5p6 text with name and format; p7p8 numeric radio button; p9p10 control focused for strings"},
     {110, _VARVALIDATION, "_VARVALIDATION", "p1p2 edit with the new name; p3p4 list; p5 leading characters to skip; p7p8 change-mode control; p9p10 control disabled on a duplicate"},
     {111, _SETVALIDATION, "_SETVALIDATION", "p1p2 edit; p3 validation kind"},

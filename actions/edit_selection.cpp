@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "edit_windows.h"
 #include "engine/proc_lookup.h"
 #include "platform/quormgr.h"
 #include "platform/quorxvtw.h"
@@ -14,12 +15,7 @@
 
 namespace {
 
-HWND editOf(WINDOW dialog, int16_t id) {
-  if (dialog == 0) return 0;
-  const HWND native = HWND(GET_VALUE(dialog, ATTR_NATIVE_WINDOW));
-  if (native == 0) return 0;
-  return GetDlgItem(native, id);
-}
+HWND editOf(WINDOW dialog, int16_t id) { return act::dialogItemWindow(dialog, id); }
 
 // Selection of an edit: start and end (an end below the start counts as 0).
 void selectionOf(HWND edit, int16_t* start, int16_t* end) {

@@ -2,6 +2,7 @@
 // pools, snapshots and element data comes from it.
 #include "platform/quorheap.h"
 #include "quordlg/engine.h"
+#include "quordlg/expression_edit.h"
 
 namespace {
 HEAP g_dlgMisc = 0;
@@ -15,9 +16,11 @@ int16_t _OPENDLGMISCHEAP() {
 }
 
 // The images still loaded go first: their pools, lists and element data live
-// in this heap, and no record may keep a pointer into released blocks.
+// in this heap, and no record may keep a pointer into released blocks.  So
+// do the expression edits' registrations.
 int16_t _CLOSEDLGMISCHEAP() {
   if (g_dlgMisc != 0) {
+    _CLOSEALLEXPRESSIONEDITS();
     for (int32_t p = 0; p < kProcCount; ++p) {
       ProcRecord& rec = _PROCEDUREVECTOR[p];
       if (rec.loaded() || rec.kept || rec.working || rec.permI || rec.workI) {

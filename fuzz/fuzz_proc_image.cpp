@@ -63,6 +63,9 @@ cbfw::File& baseDefinition() {
     d.layered(341, Kind::VList, 2).source().on(3, {op(40, {341})});
     d.stringList(351);
     d.push(40).on(0, {op(69, {1301})});
+    // the edit shows its insertion mark until button 41 takes it away
+    d.push(41).on(0, {op(108, {321})});
+    d.push(9103).on(0, {op(107, {321})});
     cbfw::Dialog& s = p.dialog(1301);
     s.push(20);
     s.push(2);

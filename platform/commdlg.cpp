@@ -219,7 +219,7 @@ int16_t run(OPENFILENAME* ofn, bool save) {
 
   const HWND dlg = world.newWindow("commdlg", 0);
   Window* x = world.anyWin(dlg);
-  x->proc = commdlgProc;
+  x->proc = x->classProc = commdlgProc;
   x->text = rec.title.empty() ? (save ? "Save As" : "Open") : rec.title;
   x->rect = {60, 60, 480, 330};
   x->font = GetStockObject(SYSTEM_FONT);

@@ -121,6 +121,8 @@ LRESULT editProc(Window* x, UINT msg, WPARAM wp, LPARAM lp, bool* handled) {
     }
     case EM_LIMITTEXT: x->limit = int32_t(uint16_t(wp)); return 1;
     case WM_GETDLGCODE: return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+    case WM_SETFOCUS: w().caretWin = x->id; return 0;  // the edit takes the caret
+    case WM_KILLFOCUS: return 0;                       // the caret stays where it was
     default: *handled = false; return 0;
   }
 }
@@ -323,6 +325,7 @@ HWND CreateWindow(const char* className, const char* title, uint32_t style, int3
   win->rect = {x, y, x + width, y + height};
   win->extra.assign(size_t(extra), 0);
   win->proc = proc;
+  win->classProc = proc;
   win->instance = instance;
   CREATESTRUCT cs;
   cs.lpCreateParams = param;
@@ -509,6 +512,12 @@ LONG_PTR GetWindowLong(HWND win, int32_t offset) {
   return LONG_PTR(int32_t(v));
 }
 
+LONG_PTR GetClassLong(HWND win, int32_t offset) {
+  Window* x = w().win(win);
+  if (!x || offset != GCL_WNDPROC) return 0;
+  return reinterpret_cast<LONG_PTR>(x->classProc);
+}
+
 LRESULT CallWindowProc(WNDPROC proc, HWND win, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (!proc || !w().win(win)) return 0;
   DispatchScope scope;
@@ -663,7 +672,7 @@ void CheckRadioButton(HWND dialog, int32_t first, int32_t last, int32_t check) {
     if (Window* cw = world.win(c); cw && cw->ctlId >= first && cw->ctlId <= last) cw->check = cw->ctlId == check;
 }
 
-void InvalidateRect(HWND win, const RECT* rect, int16_t) {
+void InvalidateRect(HWND win, const RECT* rect, int16_t erase) {
   World& world = w();
   Window* x = world.win(win);
   if (!x) return;
@@ -671,11 +680,19 @@ void InvalidateRect(HWND win, const RECT* rect, int16_t) {
   x->dirty = true;
   RECT r;
   GetClientRect(win, &r);
-  world.invalidRects.push_back(rect ? *rect : r);
+  x->lastInvalid = rect ? *rect : r;
+  x->lastErase = erase != 0;
+  world.invalidRects.push_back(x->lastInvalid);
 }
 
-void ValidateRect(HWND win, const RECT*) {
-  if (Window* x = w().win(win)) x->dirty = false;
+void ValidateRect(HWND win, const RECT* rect) {
+  Window* x = w().win(win);
+  if (!x) return;
+  ++x->validated;
+  RECT r;
+  GetClientRect(win, &r);
+  x->lastValid = rect ? *rect : r;
+  x->dirty = false;
 }
 
 void UpdateWindow(HWND win) {
@@ -710,7 +727,8 @@ int16_t GetCaretPos(POINT* point) {
     *point = world.caretOverride;
     return 1;
   }
-  Window* x = world.win(world.focus);
+  Window* x = world.win(world.caretWin);
+  if (!x) x = world.win(world.focus);
   *point = {x ? 2 + x->selEnd * world.charWidth : 0, x ? 2 : 0};
   return 1;
 }

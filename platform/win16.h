@@ -147,6 +147,7 @@ enum : uint32_t {
   LBS_MULTIPLESEL = 0x0008, LBS_EXTENDEDSEL = 0x0800,
   CS_VREDRAW = 0x0001, CS_HREDRAW = 0x0002, CS_DBLCLKS = 0x0008,
 };
+enum : int32_t { GCL_WNDPROC = -24 };
 enum : int32_t { GWL_WNDPROC = -4, GWL_STYLE = -16, GWL_EXSTYLE = -20, GWW_HINSTANCE = -6,
                  GWW_HWNDPARENT = -8, GWW_ID = -12 };
 enum : UINT { GW_HWNDFIRST = 0, GW_HWNDLAST = 1, GW_HWNDNEXT = 2, GW_HWNDPREV = 3, GW_OWNER = 4, GW_CHILD = 5 };
@@ -196,6 +197,9 @@ uint16_t SetWindowWord(HWND win, int32_t offset, uint16_t value);  // previous v
 uint16_t GetWindowWord(HWND win, int32_t offset);
 LONG_PTR SetWindowLong(HWND win, int32_t offset, LONG_PTR value);  // previous value
 LONG_PTR GetWindowLong(HWND win, int32_t offset);
+// GCL_WNDPROC: the window procedure of the window's class, which a
+// subclassing procedure does not change.
+LONG_PTR GetClassLong(HWND win, int32_t offset);
 LRESULT CallWindowProc(WNDPROC proc, HWND win, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT DefWindowProc(HWND win, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT SendMessage(HWND win, UINT msg, WPARAM wParam, LPARAM lParam);
@@ -218,6 +222,8 @@ enum : int32_t { IDC_ARROW = 32512, IDC_IBEAM = 32513, IDC_WAIT = 32514 };
 HCURSOR LoadCursor(HINSTANCE instance, int32_t cursorId);
 HCURSOR SetCursor(HCURSOR cursor);                 // previous cursor
 UINT RegisterWindowMessage(const char* name);      // the same number for the same name
+// The caret's position in the client area of the edit that last had the
+// focus: it stays readable after the edit lost the focus.
 int16_t GetCaretPos(POINT* point);
 HMENU CreateMenu();
 HMENU CreatePopupMenu();

@@ -143,6 +143,7 @@ struct Window {
   uint32_t style = 0;
   std::vector<uint8_t> extra;    // window extra bytes
   WNDPROC proc = nullptr;
+  WNDPROC classProc = nullptr;   // the procedure of its class, whatever subclasses it
   HMENU menu = 0, sysMenu = 0;
   HINSTANCE instance = 0;
   // buttons
@@ -158,6 +159,10 @@ struct Window {
   std::optional<int32_t> capacity;
   bool redraw = true;
   int invalidated = 0;           // InvalidateRect calls
+  RECT lastInvalid;              // the rectangle of the latest of them
+  bool lastErase = false;        // and whether it asked for erasing
+  int validated = 0;             // ValidateRect calls
+  RECT lastValid;                // the rectangle of the latest of them
   bool dirty = false;            // waits for a paint
   // toolkit dialog
   bool isDialog = false, modal = false;
@@ -355,6 +360,7 @@ struct World {
   int xvtNotes = 0;
   std::vector<std::string> xvtNoteTexts;
   POINT caretOverride{-1, -1};
+  HWND caretWin = 0;             // the edit that last took the caret (kept after it lost the focus)
 
   // menus
   std::map<HMENU, Menu> menus;

@@ -138,7 +138,7 @@ WINDOW CREATE_RES_DIALOG(int16_t type, int32_t resourceId, long, EVENT_HANDLER h
     x->appData = appData;
     x->text = title;
     x->rect = {100, 80, 600, 480};
-    x->proc = builtinProc;
+    x->proc = x->classProc = builtinProc;
     x->ctlClass = CtlClass::None;
   }
   int32_t row = 0;

@@ -15,6 +15,7 @@
 #include "quordlg/control_state.h"
 #include "quordlg/engine.h"
 #include "quordlg/events.h"
+#include "quordlg/expression_edit.h"
 #include "quordlg/interpreter.h"
 #include "quordlg/report.h"
 #include "quordlg/value_copies.h"
@@ -225,12 +226,26 @@ void _INSERTTITLEVARIABLE(int32_t editId, int32_t firstList, int32_t secondList,
   if (GET_TITLE(edit, text.data(), int32_t(text.size())) != nullptr) v->text.assign(text.data());
 }
 
-// Expression edits are not registered with the library yet, so no edit has
-// an insertion mark to remove: nothing happens, as for an unregistered edit.
+// The title edit's insertion mark goes away: the edit counts as focused
+// once (the first time it only arms the mark), the mark's area is repainted,
+// and the saved caret position starts again at 0, 0.  Only for an edit that
+// this procedure registered in that dialog.
 void _UNMARKEDITCURSOR(int32_t dialogId, int32_t editId, int32_t proc) {
-  (void)dialogId;
-  (void)editId;
-  (void)proc;
+  const WINDOW dialog = _GETDIALOGWINDOW(proc, dialogId);
+  if (dialog == 0) return;
+  const HWND native = HWND(GET_VALUE(dialog, ATTR_NATIVE_WINDOW));
+  const HWND edit = native != 0 ? GetDlgItem(native, editId) : 0;
+  ExpressionEditEntry* e = _FINDEXPRESSIONEDIT(edit);
+  if (e == nullptr || e->procedure != proc || e->dialog != dialogId) return;
+  e->focused = 1;
+  if (e->markArmed == 0) {
+    e->markArmed = 1;
+  } else {
+    const RECT spot = e->markArea();
+    InvalidateRect(edit, &spot, 1);
+  }
+  e->caretX = e->caretY = 0;
+  e->focused = 0;
 }
 
 void _SETPAGELENGTHDEFAULT(int32_t proc, int32_t editId) {

@@ -267,12 +267,15 @@ void compute(cbfw::File& f) {
 
 // TITLE: the page title of the output, quoted whatever the user types.
 //   TITLE "Quarterly 'sales' report".
+// Its button empties the title (a text action).
 void title(cbfw::File& f) {
-  constexpr int32_t kText = 101;
+  constexpr int32_t kText = 101, kClear = 42;
+  constexpr int32_t kClearText = 46;
   cbfw::Proc& p = f.proc(5);
   cbfw::Dialog& d = p.dialog(105);
   d.title = "Title";
   d.edit(kText, 61);
+  d.push(kClear).label("Clear").on(kPressed, {op(kClearText, {lo(kText)})});
   okRow(d);
   p.command("TITLE").entry(9000 + kText, "", "", "~", "", 1);
 }

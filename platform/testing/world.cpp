@@ -642,6 +642,27 @@ int invalidations(HWND win) {
   return x ? x->invalidated : 0;
 }
 void caretPos(POINT p) { w().caretOverride = p; }
+HWND caretWindow() { return live(w().caretWin) ? w().caretWin : 0; }
+Invalidation lastInvalidation(HWND win) {
+  Window* x = live(win);
+  return x ? Invalidation{x->lastInvalid, x->lastErase} : Invalidation{};
+}
+int validations(HWND win) {
+  Window* x = live(win);
+  return x ? x->validated : 0;
+}
+RECT lastValidation(HWND win) {
+  Window* x = live(win);
+  return x ? x->lastValid : RECT{};
+}
+WNDPROC windowProc(HWND win) {
+  Window* x = live(win);
+  return x ? x->proc : nullptr;
+}
+WNDPROC classProc(HWND win) {
+  Window* x = live(win);
+  return x ? x->classProc : nullptr;
+}
 
 // ---- simulated user acts ------------------------------------------------------------------------------------------
 long dispatch(WINDOW dialog, EVENT ev) {

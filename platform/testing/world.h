@@ -230,6 +230,15 @@ HWND capture();
 HCURSOR cursor();
 int invalidations(HWND win);                                 // InvalidateRect calls on the window
 void caretPos(POINT p);                                      // GetCaretPos answers this from now on
+HWND caretWindow();                                          // the edit that last took the caret
+struct Invalidation { RECT rect; bool erase = false; };
+Invalidation lastInvalidation(HWND win);                     // the latest InvalidateRect on the window
+int validations(HWND win);                                   // ValidateRect calls on the window
+RECT lastValidation(HWND win);                               // the rectangle of the latest of them
+// The window procedure of the window now, and the one of its class (they
+// differ while something subclasses it).
+WNDPROC windowProc(HWND win);
+WNDPROC classProc(HWND win);
 
 // simulated acts of the user on a dialog, each an outer event: the event
 // goes to the dialog's handler and then the post queue is pumped

@@ -121,6 +121,27 @@ TEST_F(PlatNative, SubclassingChainsToThePreviousProcedure) {
   EXPECT_EQ(pt::editSelection(edit).start, 1);
 }
 
+// The class keeps its procedure whatever subclasses a window; the caret
+// stays with the edit that last had the focus, after the edit lost it.
+TEST_F(PlatNative, ClassProcedureAndCaretOutliveSubclassingAndFocus) {
+  HWND edit = GetDlgItem(dlg, 100), arrow = GetDlgItem(dlg, 103);
+  const LONG_PTR own = GetClassLong(edit, GCL_WNDPROC);
+  previous = reinterpret_cast<WNDPROC>(SetWindowLong(edit, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(filter)));
+  EXPECT_EQ(GetClassLong(edit, GCL_WNDPROC), own);
+  EXPECT_EQ(reinterpret_cast<LONG_PTR>(previous), own);
+  EXPECT_EQ(GetClassLong(edit, GWL_STYLE), 0);
+
+  SetWindowText(edit, "abcd");
+  SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(2, 2));
+  SetFocus(edit);
+  SetFocus(arrow);
+  EXPECT_EQ(pt::caretWindow(), edit);
+  POINT caret;
+  ASSERT_EQ(GetCaretPos(&caret), 1);
+  EXPECT_EQ(caret.x, 2 + 2 * 7);
+  EXPECT_EQ(caret.y, 2);
+}
+
 TEST_F(PlatNative, CommandsToADialogBecomeControlEvents) {
   SendMessage(dlg, WM_COMMAND, 102, MAKELPARAM(uint16_t(GetDlgItem(dlg, 102)), 2));
   ASSERT_EQ(events.back().type, E_CONTROL);

@@ -234,8 +234,10 @@ TEST_F(QuorhostDialogsTest, ActsThatCannotBeCarriedOutStopTheRun) {
       {"dblclick 999 0\nclick 2\nquit", opened, 3, "the dialog has no control 999"},
       {"choose 999 0\nclick 2\nquit", opened, 3, "the dialog has no control 999"},
       {"click 40\nclick 301\nclick 2\nclick 2\nquit", inSub, 4, "the dialog has no control 301"},
+      {"pendingedit 999\nclick 2\nquit", opened, 3, "the dialog has no control 999"},
       // acts of the wrong kind: nothing is pressed, toggled or submitted
       {"type 301 \"x\"\nclick 2\nquit", opened, 3, "control 301 is not an edit"},
+      {"pendingedit 301\nclick 2\nquit", opened, 3, "control 301 is not an edit"},
       {"select 1 0\nclick 2\nquit", opened, 3, "control 1 is not a list"},
       {"dblclick 301 0\nclick 2\nquit", opened, 3, "control 301 is not a list"},
       {"select 330 0\nclick 2\nquit", opened, 3, "control 330 is not a list"},

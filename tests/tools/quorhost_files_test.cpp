@@ -1,6 +1,7 @@
-// The host program's file acts: the scripts that come with it (a temporary
-// output file made and deleted at shut-down, a syntax file chosen in the
-// common open dialog), and acts on a file dialog that cannot be carried out.
+// The scripts that come with the host program (a temporary output file made
+// and deleted at shut-down, a syntax file chosen in the common open dialog,
+// an edit the user must correct first), and acts on a file dialog that
+// cannot be carried out.
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -102,6 +103,26 @@ TEST_F(QuorhostFilesTest, SyntaxFileIsChosenInTheCommonOpenDialog) {
             "filedialog open \"Include Syntax File\"\n"
             "filedialog cancelled\n"
             "menu 275 0\n");
+}
+
+// Until the user has been told about the marked edit nothing else runs:
+// the first click on Clear gives alert 1010 and leaves the title; the
+// second finishes the edit and clears it.  Cancel drops the mark silently.
+TEST_F(QuorhostFilesTest, AMarkedEditMustBeCorrectedBeforeAnythingElse) {
+  const Outcome r = run(script("pending-edit.qs"));
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "init 1\n"
+            "open 105\n"
+            "menu 105 1\n"
+            "alert 1010\n"
+            "show 101 enabled=1 text=\"Quarterly report\"\n"
+            "show 101 enabled=1 text=\"\"\n"
+            "submit \"TITLE\\n  'Sales'.\\n\"\n"
+            "close 105\n"
+            "open 105\n"
+            "menu 105 1\n"
+            "close 105\n");
 }
 
 // A file act that cannot be carried out, or a bad one, is an error with its

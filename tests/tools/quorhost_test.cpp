@@ -296,6 +296,7 @@ TEST_F(QuorhostTest, ActsWithoutAnOpenDialogStopTheRunAtTheirLine) {
       {"closebox", "no dialog is open"},
       {"activate 120", "dialog 120 is not open"},
       {"show 101", "no dialog is open"},
+      {"pendingedit 101", "no dialog is open"},
       {"addvar age N 8", "variable age exists"},
       {"changevar 99 x N 8", "no variable 99"},
       {"changevar 1 age N 8", "variable age exists"},

@@ -451,6 +451,19 @@ class Runner {
         world::queueAnswer(int16_t(c.id));
         answers_.push_back(&c);
         break;
+      case Verb::PendingEdit: {
+        // A module of the package found the edit's text wrong: it marks the
+        // edit, in the exported procedure table, as the one the user must
+        // correct before anything else.
+        const WINDOW d = activeDialog(c);
+        const WINDOW win = GET_CTL_WINDOW(d, c.id);
+        if (win == 0) runtimeError(c, "the dialog has no control " + idText(c.id));
+        if (world::controlClass(win) != CtlClass::Edit) runtimeError(c, "control " + idText(c.id) + " is not an edit");
+        const int32_t p = _FINDPROCOFWINDOW(d);
+        if (p < 0 || p >= kProcCount) runtimeError(c, "the frontmost dialog is no procedure dialog");
+        _PROCEDUREVECTOR[p].pendingEdit = c.id;
+        break;
+      }
       case Verb::Show: {
         const std::string fields = describeControl(activeDialog(c), c.id);
         if (fields.empty()) runtimeError(c, "the dialog has no control " + std::to_string(c.id));

@@ -99,6 +99,7 @@ constexpr Shape kShapes[] = {
     {"weight", Verb::Weight, Args::NameOrNone}, {"filter", Verb::Filter, Args::NameOrNone},
     {"mkdir", Verb::MakeDir, Args::Text},     {"writefile", Verb::WriteFile, Args::Text},
     {"exists", Verb::Exists, Args::Text},     {"filedialog", Verb::FileDialog, Args::FileDialog},
+    {"pendingedit", Verb::PendingEdit, Args::Id},
 };
 
 constexpr int64_t kInt32Min = std::numeric_limits<int32_t>::min();

@@ -32,6 +32,7 @@ enum class Verb {
   WriteFile, // writefile "PATH"
   Exists,    // exists "PATH"
   FileDialog,  // filedialog choose "NAME" [TYPE] | cancel | click ID | type ID "TEXT" | filetype N | fail CODE
+  PendingEdit, // pendingedit ID
 };
 
 struct Command {
