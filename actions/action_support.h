@@ -92,6 +92,12 @@ inline void layerRun(const ProcImage& img, int32_t vi, size_t& first, size_t& la
   while (last < img.vectors.size() && img.vectors[last].id == id) ++last;
 }
 
+// The alert that a name-rule code of _DIVART shows; 0 when the name passes.
+inline int16_t nameRuleAlert(int16_t code) {
+  static constexpr int16_t kAlerts[] = {2005, 2006, 2007, 2008, 2009, 2010, 2019};
+  return code >= 1 && code <= 7 ? kAlerts[code - 1] : 0;
+}
+
 // The words of an op that names one control, as the library passes them.
 inline OpWords idWords(int32_t id) { return OpWords::fromParams({id, 0, 0, 0, 0}); }
 

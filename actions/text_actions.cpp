@@ -321,10 +321,8 @@ void _VARVALIDATION(const OpWords& w, int32_t p) {
   }
   name = upper(name);
   int16_t pos = 0;
-  static const int16_t kAlerts[] = {2005, 2006, 2007, 2008, 2009, 2010, 2019};
-  const int16_t code = _DIVART(std::string_view(name), &pos);
-  if (code >= 1 && code <= 7) {
-    QUORMGR_36(kAlerts[code - 1], 0, 0);
+  if (const int16_t alert = act::nameRuleAlert(_DIVART(std::string_view(name), &pos))) {
+    QUORMGR_36(alert, 0, 0);
     refuseName(p, e.id);
     return;
   }

@@ -84,7 +84,11 @@ void QUORMGR_31() {
   world.line("outofmemory");
 }
 
-void QUORMGR_19(const char* text, int32_t) { w().shownTexts.push_back(text ? text : ""); }
+void QUORMGR_19(const char* text, int32_t) {
+  World& world = w();
+  world.shownTexts.push_back(text ? text : "");
+  world.line("shown " + plat::testing::quote(world.shownTexts.back()));
+}
 
 void QUORMGR_25(int16_t, int32_t helpTopic) { w().help.push_back(helpTopic); }
 

@@ -5,8 +5,9 @@
 //                variable picker, the standard button row and a sub-dialog,
 //                COMPUTE and TITLE, made of edit texts, EXPORT with its
 //                temporary output file, INCLUDE, whose dialog is the
-//                common open dialog, and RECODE into new variables, with
-//                its old-to-new values and the new variables' labels;
+//                common open dialog, REPORT with summaries in rows,
+//                and RECODE into new variables, with its old-to-new
+//                values and the new variables' labels;
 //   dialogs.txt  the host's dialog resources: the window of every control
 //                of those procedures' dialogs, and the variables window;
 //   strings.txt  the host string resources the library reads at start-up
@@ -46,6 +47,8 @@ constexpr int32_t kRemoveRecodeValue = 129; // value list
 constexpr int32_t kRecodeValueBack = 130;   // old radios, new radios, edits, value list
 constexpr int32_t kNameRecodePair = 131;    // pairs, name edit, label edit, label list
 constexpr int32_t kShowRecodePair = 132;    // pairs, name edit, label edit
+constexpr int32_t kCustomCallback = 13;     // the procedure's own callback
+constexpr int32_t kSetValueForEdit = 51;    // edit, number
 
 // Slots of a push button's events: event 1 (plain press), 2 (arrow pointing
 // right), 3 (arrow pointing left).  Slots of a list's events: 6 (selection
@@ -391,6 +394,141 @@ void recode(cbfw::File& f) {
   p.command("").subcommand("!1");
 }
 
+// REPORT, summaries in rows: the columns and break variables picked from
+// the file's variables; a Format sub-dialog for the selected column,
+// Summary, Options and Format sub-dialogs for the selected break and a page
+// Layout sub-dialog; statistics of the whole report.  Every sub-dialog's
+// opening and Continue, the break list's selection and the OK hand their
+// events to the report's callback (action 13), which fills and titles the
+// sub-dialog, checks the layout and stores the settings on the list item;
+// the command text comes from the report's own generators.
+//   REPORT FORMAT=(1,60) /VARIABLES age VALUES RIGHT (OFFSET(0)) (8) ...
+//     /BREAK= region LABELS LEFT (OFFSET(0)) (9) /SUMMARY= MEAN( age) ...
+void reportRows(cbfw::File& f) {
+  constexpr int32_t kSource = 100, kColumnArrow = 101, kBreakArrow = 102, kColumns = 130, kBreaks = 160;
+  constexpr int32_t kFormatButton = 135, kSummariesButton = 165, kOptionsButton = 170, kBreakFormatButton = 171;
+  constexpr int32_t kLayoutButton = 180;
+  // Continue of a sub-dialog: its check, when it has one, then its store.
+  const auto continueButton = [](cbfw::Dialog& d, int32_t id, std::vector<cbfw::Op> ops) {
+    d.push(id).label("Continue").on(kPressed, std::move(ops));
+    d.push(kCancel).label("Cancel");
+    d.push(kHelp).label("Help");
+  };
+  const auto callback = [](std::initializer_list<int16_t> w) { return op(kCustomCallback, w); };
+  cbfw::Proc& p = f.proc(178);
+  {
+    cbfw::Dialog& d = p.dialog(278);
+    d.title = "Report: Summaries in Rows";
+    sourceList(d, kSource, {{kColumnArrow, kColumns}, {kBreakArrow, kBreaks}});
+    targetWithArrow(d, kSource, kColumnArrow, kColumns);
+    targetWithArrow(d, kSource, kBreakArrow, kBreaks);
+    label(d, kColumns, "Data columns");
+    label(d, kBreaks, "Break columns");
+    // the break list's selection: the one-break buttons follow it
+    for (cbfw::Control& c : d.controls)
+      if (c.id == kBreaks)
+        for (int slot : {kSelectionStarted, kSelectionChanged}) c.slots[size_t(slot)].push_back(callback({lo(kBreaks)}));
+    subDialogButton(d, kFormatButton, 1430, "Format...");
+    subDialogButton(d, kSummariesButton, 1435, "Summary...");
+    subDialogButton(d, kOptionsButton, 1440, "Options...");
+    subDialogButton(d, kBreakFormatButton, 1445, "Format...");
+    subDialogButton(d, kLayoutButton, 1460, "Layout...");
+    d.check(110).label("Display cases");
+    d.check(175).label("Data are already sorted");
+    d.check(640).label("All breaks in the same column");
+    d.edit(650, 4).label("Indent");
+    d.check(655).label("Page numbers");
+    for (int32_t id : {630, 635, 660}) d.edit(id, 4);
+    const std::vector<Keyword> stats = {{470, "", "Values"},    {475, "", "Sum"},      {480, "", "Mean"},
+                                        {485, "", "Std. dev."}, {490, "", "Minimum"},  {495, "", "Maximum"},
+                                        {500, "", "Kurtosis"},  {505, "", "Skewness"}, {510, "", "Variance"},
+                                        {515, "", "Above"},     {530, "", "Below"},    {545, "", "Inside"}};
+    keywordChecks(d, stats);
+    for (int32_t id : {525, 540, 560, 561}) d.edit(id, 9);
+    okRow(d);
+    for (cbfw::Control& c : d.controls)
+      if (c.id == kOk) c.on(kPressed, {callback({278, 0, kOk, 0})});
+  }
+  {
+    cbfw::Dialog& d = p.dialog(1430);
+    d.title = "Report: Data Column Format";
+    d.staticText(74, 9);
+    d.edit(250, 120).label("Column title");
+    d.dropDown(260, 5010, 3);
+    d.radioGroup({261, 262, 263});
+    d.radioGroup({270, 271});
+    label(d, 271, "Centered");
+    d.edit(290, 4).label("Offset");
+    d.edit(300, 4).label("Column width");
+    d.radioGroup({310, 311});
+    label(d, 310, "Values");
+    label(d, 311, "Value labels");
+    for (cbfw::Control& c : d.controls)
+      if (c.id == 310 || c.id == 311) c.on(0, {callback({1430, 0, lo(c.id), 0})});
+    continueButton(d, kContinue, {callback({1430, 0, lo(kContinue), 0}), callback({lo(kContinue)})});
+    d.push(9000 + 1430).on(kPressed, {callback({1430, 0, 1430, 0}), callback({1430, 0, 0, 0})});
+  }
+  {
+    cbfw::Dialog& d = p.dialog(1435);
+    d.title = "Report: Break Summaries";
+    const std::vector<Keyword> stats = {{320, "", "Values"},   {325, "", "Sum"},      {330, "", "Mean"},
+                                        {335, "", "Std. dev."}, {340, "", "Minimum"}, {345, "", "Maximum"},
+                                        {350, "", "Kurtosis"}, {355, "", "Skewness"}, {360, "", "Variance"},
+                                        {365, "", "Above"},    {380, "", "Below"},    {395, "", "Inside"}};
+    keywordChecks(d, stats);
+    for (int32_t id : {375, 390, 400, 401}) d.edit(id, 9);
+    continueButton(d, 21, {callback({21, 0})});
+    d.push(9000 + 1435).on(kPressed, {callback({1435, 0, 1435, 0}), callback({1435, 0, 0, 0})});
+  }
+  {
+    cbfw::Dialog& d = p.dialog(1440);
+    d.title = "Report: Break Options";
+    d.radioGroup({420, 421, 422});
+    label(d, 420, "Skip lines before break");
+    label(d, 421, "Page eject before break");
+    label(d, 422, "Begin each break on a new page");
+    d.edit(423, 4).label("Lines");
+    d.edit(424, 4).label("Blank lines before summaries");
+    continueButton(d, 22, {callback({22, 0})});
+    d.push(9000 + 1440).on(kPressed, {callback({1440, 0, 1440, 0}), callback({1440, 0, 0, 0})});
+  }
+  {
+    cbfw::Dialog& d = p.dialog(1445);
+    d.title = "Report: Break Column Format";
+    for (int32_t id : {428, 432, 457}) d.staticText(id, 20);
+    d.edit(430, 120).label("Column title");
+    d.dropDown(435, 5010, 3);
+    d.radioGroup({436, 437, 438});
+    d.radioGroup({440, 441});
+    label(d, 441, "Centered");
+    d.edit(455, 4).label("Offset");
+    d.edit(460, 4).label("Column width");
+    d.radioGroup({465, 466});
+    label(d, 465, "Values");
+    label(d, 466, "Value labels");
+    for (cbfw::Control& c : d.controls)
+      if (c.id == 465 || c.id == 466) c.on(0, {callback({1445, 0, lo(c.id), 0})});
+    continueButton(d, 23, {callback({1445, 0, 23, 0}), callback({23, 0})});
+    d.push(9000 + 1445).on(kPressed, {callback({1445, 0, 1445, 0}), callback({1445, 0, 0, 0})});
+  }
+  {
+    cbfw::Dialog& d = p.dialog(1460);
+    d.title = "Report: Layout";
+    d.edit(600, 4).label("First line");
+    d.edit(601, 4).label("Last line");
+    d.edit(610, 4).label("First column");
+    d.edit(611, 4).label("Last column");
+    continueButton(d, 26, {callback({1460, 0, 26, 0})});
+    d.push(9000 + 1460).on(kPressed, {callback({1460, 0, 0, 0})});
+  }
+  pickerDefaults(p, kSource, {kColumnArrow, kBreakArrow});
+  // a page of 60 lines from column 1 on
+  p.defaultOp(op(kSetValueForEdit, {600, 0, 1})).defaultOp(op(kSetValueForEdit, {601, 0, 60}));
+  p.defaultOp(op(kSetValueForEdit, {610, 0, 1}));
+  // the command text is the report's own: format, breaks, summaries
+  p.command("REPORT").subcommand("!2").subcommand("!3").subcommand("!4");
+}
+
 bool writeText(const std::string& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary);
   out << text;
@@ -425,6 +563,19 @@ const char kStrings[] =
     "4650\tABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_.$#@\n"
     "4651\tABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz$#@\n"
     "4652\tABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_$#@\n"
+    // REPORT: keywords, labels and glue of the command text, sub-dialog titles
+    "1602\t - \n"
+    "5008\tVALUES\n5009\tLABELS\n5010\tLEFT\n5011\tCENTER\n5012\tRIGHT\n"
+    "5013\t (OFFSET(%s))\n5014\t (OFFSET(CENTER))\n5018\t/BREAK=\n5019\t/SUMMARY=\n5020\t (SKIP(%s))\n"
+    "5022\t(PAGE)\n5023\t(NONE)\n"
+    "5025\tVALIDN\n5026\tSUM\n5027\tMEAN\n5028\tSTDDEV\n5029\tMIN\n5030\tMAX\n5031\tSKEW\n5032\tKURT\n"
+    "5033\tVAR\n5034\tPCGT(%s)\n5035\tPCLT(%s)\n5036\tPCIN(%s,%s)\n"
+    "5037\tReport: Summaries for %s\n5038\tReport: Column Format for %s\n5039\tReport: Break Options for %s\n"
+    "5040\tReport: Break Format for %s\n5042\tOffset\n5043\tOffset from the right\n"
+    "5048\t'N'\n5049\t'Sum'\n5050\t'Mean'\n5051\t'StdDev'\n5052\t'Minimum'\n5053\t'Maximum'\n"
+    "5054\t'Skewness'\n5055\t'Kurtosis'\n5056\t'Variance'\n5057\t'% > %s'\n5058\t'% < %s'\n5059\t'In %s to %s'\n"
+    "5069\t/TITLE=\n5070\tLEFT\n5071\tCENTER\n5072\tRIGHT\n5080\t'Grand Total'\n5081\t(TOTAL)\n5082\t(NOBREAK)\n"
+    "5172\t/FOOTNOTE=\n5175\t59\n5177\tFORMAT=\n"
     "5601\tEXPORT.TMP\n"
     "6503\tPaste\n"
     "6530\tInclude Syntax File\n"
@@ -451,7 +602,8 @@ const char kSettings[] = "100,161=1\n";
 const char kScript[] =
     "# The built-in sample: start the dialog library, ask the engine for the\n"
     "# data dictionary, give the output a title, compute a new variable, pick\n"
-    "# variables for three procedures with the arrow buttons and shut down.\n"
+    "# variables for three procedures with the arrow buttons, lay out a report\n"
+    "# and shut down.\n"
     "init\n"
     "menu 194\n"
     "menu 105\n"
@@ -517,6 +669,28 @@ const char kScript[] =
     "show 330\n"
     "click 20\n"
     "click 1\n"
+    "# REPORT, summaries in rows: age and income are the columns, region the\n"
+    "# break with its mean; income is printed by its value labels; the\n"
+    "# layout's last column must lie after its first\n"
+    "menu 278\n"
+    "select 100 0 7\n"
+    "click 101\n"
+    "select 100 8\n"
+    "click 102\n"
+    "select 160 0\n"
+    "click 165\n"
+    "click 330\n"
+    "click 21\n"
+    "select 130 1\n"
+    "click 135\n"
+    "click 311\n"
+    "click 20\n"
+    "click 180\n"
+    "type 611 \"1\"\n"
+    "click 26\n"
+    "type 611 \"60\"\n"
+    "click 26\n"
+    "click 1\n"
     "quit\n";
 
 }  // namespace
@@ -537,6 +711,7 @@ int main(int argc, char** argv) {
   exportOutput(f);
   include(f);
   recode(f);
+  reportRows(f);
   f.present(94, true);    // 194: DISPLAY DICTIONARY
   f.present(183, true);   // 283: EXECUTE
   if (!f.write(dir + "QUORDLG.CBF")) {

@@ -174,6 +174,13 @@ int16_t _TITLESOVERLAP(int32_t proc, int16_t rightMargin, int16_t leftMargin, in
                        int32_t centerId, int32_t rightId);
 void _DECIMALTOPOINT(char* text);
 
+// ---- dialog callbacks ------------------------------------------------------------------------------
+// Action 13 of procedures 178 and 179: the op's ten words, the procedure and
+// its current dialog.  They answer only through the procedure's stop flag.
+void _CBREPORTDIALOGS(const OpWords& words, int32_t proc, int32_t dialog);
+void _CBREPORTROWS(const OpWords& words, int32_t proc, int32_t dialog);
+void _CBREPORTCOLS(const OpWords& words, int32_t proc, int32_t dialog);
+
 // ---- rows command text -------------------------------------------------------------------------
 // Texts in _SYNTAXPOOL (the caller appends and frees them), or null.
 char* _PSZGENERATETITLESORFOOTNOTES(int32_t proc, int32_t titleId, int32_t leftId, int32_t centerId,

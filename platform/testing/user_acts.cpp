@@ -19,9 +19,10 @@ using plat::detail::w;
 
 Window* live(WINDOW win) { return win != 0 ? w().win(win) : nullptr; }
 
-// A control the user can reach: it exists, is enabled and shown.
+// A control the user can reach: it exists, is enabled and shown, and so is
+// its dialog (a disabled dialog takes no input).
 Window* usable(WINDOW dialog, int32_t controlId) {
-  if (live(dialog) == nullptr) return nullptr;
+  if (live(dialog) == nullptr || IsWindowEnabled(dialog) == 0) return nullptr;
   const WINDOW c = GET_CTL_WINDOW(dialog, controlId);
   Window* x = live(c);
   if (x == nullptr || IsWindowEnabled(c) == 0 || IsWindowVisible(c) == 0) return nullptr;

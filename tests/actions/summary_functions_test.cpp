@@ -1,6 +1,7 @@
 // Summary-function items of the aggregate and chart dialogs: items written
 // from the sub-dialog's controls with unique target names, read back into
 // the controls, and marker texts kept with their radio button.
+#include <random>
 #include <string>
 #include <vector>
 
@@ -317,4 +318,88 @@ TEST_F(SummaryTest, MarkersOnTheFirstSelectedItem) {
   _FORMATLISTSELWITHRES(params({331, 0, 2, 5001, 242}), AGG);
   EXPECT_EQ(itemsOf(331), (std::vector<std::string>{"AGE", "SEX"}));
   EXPECT_EQ(alertNumbers(), std::vector<int16_t>{1078});
+}
+
+namespace {
+
+std::string upperAscii(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  return s;
+}
+
+// The target-name rule done the plain way: every candidate is looked for in
+// every item of both lists, as they stand at that point of the action.
+std::string literalTarget(const std::string& s, const std::vector<std::string>& aggregate,
+                          const std::vector<std::string>& second) {
+  auto taken = [&](const std::string& c) {
+    for (const std::string& item : second)
+      if (item == c) return true;
+    for (const std::string& item : aggregate)
+      if (upperAscii(item.substr(0, item.find(' '))) == upperAscii(c)) return true;
+    return false;
+  };
+  std::string candidate = (s.size() <= 6 ? s : s.substr(0, 6)) + "_1";
+  while (taken(candidate)) {
+    const size_t bar = candidate.rfind('_');
+    std::string base = candidate.substr(0, bar);
+    const int n = std::stoi(candidate.substr(bar + 1)) + 1;
+    const size_t d = n < 10 ? 1 : n < 100 ? 2 : n < 1000 ? 3 : 4;
+    if (base.size() >= 8 - d) base = base.substr(0, 7 - d);
+    candidate = base + "_" + std::to_string(n);
+  }
+  return candidate;
+}
+
+}  // namespace
+
+TEST_F(SummaryTest, TargetNamesAgreeWithTheItemByItemSearchOnRandomLists) {
+  std::mt19937 random(20261226);
+  auto pick = [&](int n) { return int(random() % uint32_t(n)); };
+  // Few letters, so that names collide often, in either case.
+  auto word = [&](int length) {
+    static const char kLetters[] = "ABab";
+    std::string w;
+    for (int i = 0; i < length; ++i) w += kLetters[pick(4)];
+    return w;
+  };
+  auto targetLike = [&] {
+    std::string base = word(1 + pick(7));
+    return base.substr(0, 6) + "_" + std::to_string(1 + pick(12));
+  };
+  for (int round = 0; round < 60; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    std::vector<std::string> aggregate, second;
+    std::vector<int32_t> selected;
+    const int count = 1 + pick(30);
+    for (int i = 0; i < count; ++i) {
+      const std::string source = word(1 + pick(8));
+      if (pick(3) == 0) aggregate.push_back(targetLike() + " = SUM(" + source + ")");
+      else aggregate.push_back(source);
+      if (pick(2) == 0) selected.push_back(i);
+    }
+    for (int i = pick(12); i > 0; --i) second.push_back(pick(2) == 0 ? targetLike() : word(1 + pick(8)));
+    if (selected.empty()) selected.push_back(pick(count));
+
+    // the same items written item by item
+    std::vector<std::string> expected = aggregate;
+    for (int32_t line : selected) {
+      const std::string t = expected[size_t(line)];
+      const size_t open = t.rfind('(');
+      if (open == std::string::npos) {
+        expected[size_t(line)] = literalTarget(t, expected, second) + " = MEAN(" + t + ")";
+      } else {
+        const std::string source = t.substr(open + 1, t.size() - open - 2);
+        expected[size_t(line)] = t.substr(0, t.rfind('=')) + "= MEAN(" + source + ")";
+      }
+    }
+
+    items(331, aggregate, selected);
+    items(130, second, {});
+    setText(341, "MEAN");
+    aggregateFunction();
+    ASSERT_EQ(itemsOf(331), expected);
+    TearDown();
+    SetUp();
+  }
 }

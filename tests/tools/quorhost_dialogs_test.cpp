@@ -324,3 +324,65 @@ TEST_F(QuorhostDialogsTest, SourceListsFollowTheHostsChangesOfTheActiveFile) {
   };
   EXPECT_EQ(lines, expected) << joined(lines);
 }
+
+namespace {
+
+// Procedure 70: a target and an expression edit, OK with the command text,
+// Cancel, and button 40 that has the engine check the assignment first.
+void writeComputeProcedure(const std::string& dir) {
+  cbfw::File f;
+  cbfw::Proc& p = f.proc(70);
+  cbfw::Dialog& d = p.dialog(170);
+  d.edit(101, 16);
+  d.edit(102, 128);
+  d.push(1);
+  d.push(2);
+  d.push(40).on(0, {cbfw::opParams(124, {102, 100, 1, 101, 0})});
+  d.radioGroup({103, 104});
+  p.command("COMPUTE").entry(9000 + 101, "", " =", "", "", 1).entry(9000 + 102, " ", "", "", "", 1);
+  ASSERT_TRUE(f.write(dir + "/QUORDLG.CBF"));
+  std::ofstream(dir + "/dialogs.txt", std::ios::binary) << cbfw::dialogResources(f);
+}
+
+}  // namespace
+
+TEST_F(QuorhostDialogsTest, TheHostHandsTheEnginesAnswerToAnExpressionCheck) {
+  writeComputeProcedure(dir_);
+  const std::vector<std::string> lines = run(
+      "init\nmenu 170\nclick 104\ntype 101 \"total\"\ntype 102 \"income + bonus\"\nclick 40\nshow 102\n"
+      "checkanswer \"#E4001\\nUnknown variable\\nbonus\"\ntype 102 \"income\"\nclick 40\ncheckanswer\nquit\n");
+  const std::vector<std::string> expected = {
+      "init 1",
+      "open 170",
+      "menu 170 1",
+      "alert 1078 3388",  // the sample's strings have no check texts
+      // the check goes to the engine and the dialog waits, open
+      "submit \"total = income + bonus.\"",
+      "show 102 enabled=1 text=\"income + bonus\"",
+      // a bad answer: the engine's message, and OK is not pressed
+      "shown \"Unknown variable bonus\"",
+      "checkanswer 1",
+      "alert 1078 3388",
+      "submit \"total = income.\"",
+      // a good answer presses OK
+      "checkanswer 1",
+      "submit \"COMPUTE\\n  total = income.\\n\"",
+      "front output",
+      "close 170",
+  };
+  EXPECT_EQ(lines, expected) << joined(lines);
+
+  // nothing pending, or an act on the locked dialog: the run stops there
+  const std::string opened = "init 1\nopen 170\nmenu 170 1\n";
+  struct Case { std::string acts; int line; std::string what; };
+  const Case cases[] = {
+      {"checkanswer\nquit", 3, "no expression check is pending"},
+      {"click 40\nclick 2\nquit", 4, "dialog 170 is disabled"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.acts);
+    const Outcome r = runScript("init\nmenu 170\n" + c.acts + "\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "error " + std::to_string(c.line) + ": " + c.what + "\n");
+  }
+}

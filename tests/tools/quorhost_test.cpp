@@ -99,9 +99,12 @@ class QuorhostTest : public ::testing::Test {
 // the EXECUTE line and the data editor where the package's setting asks;
 // then three pickers whose variables the user moves with the arrow buttons
 // (one back again, one kept out by the target's type), each command naming
-// the variables moved; last a recode into new variables, whose pairs are
+// the variables moved; then a recode into new variables, whose pairs are
 // named and labelled and whose old-to-new values come from the value
-// controls, with the variable labels as a command of their own.
+// controls, with the variable labels as a command of their own; last a
+// report whose sub-dialogs set a break's summary and a column's labels
+// and refuse a page layout once, its command text made by the report's
+// own generators.
 TEST_F(QuorhostTest, SampleScriptRunsTheMainRoad) {
   Outcome r = run({});
   ASSERT_EQ(r.status, 0) << r.err;
@@ -157,6 +160,20 @@ TEST_F(QuorhostTest, SampleScriptRunsTheMainRoad) {
                            "submit \"\\nEXECUTE .\"",
                            "front dataeditor",
                            "close 203",
+                           "open 278",
+                           "menu 278 1",
+                           "open 1435",
+                           "close 1435",
+                           "open 1430",
+                           "close 1430",
+                           "open 1460",
+                           "note 5047",  // the last column 1 is not after the first
+                           "close 1460",
+                           "submit \"REPORT  \\n FORMAT=(1,60) \\n   /VARIABLES  \\n age  VALUES  RIGHT  (OFFSET(0)) (8)  "
+                           "\\n income  LABELS  RIGHT  (OFFSET(0))(9)  \\n /BREAK=   region  LABELS  LEFT  (OFFSET(0)) (9)  "
+                           "\\n /SUMMARY= MEAN( age) SKIP(0) MEAN( income )   'Mean' .\\n\"",
+                           "front output",
+                           "close 278",
                        }))
       << r.out;
 }

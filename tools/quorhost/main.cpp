@@ -25,6 +25,7 @@
 #include "platform/win16.h"
 #include "platform/testing/world.h"
 #include "platform/quoripc.h"
+#include "quordlg/control_queries.h"
 #include "quordlg/dictionary.h"
 #include "quordlg/events.h"
 #include "quordlg/quordlg.h"
@@ -304,8 +305,9 @@ class Runner {
                             idText(world::dialogResource(d)));
   }
 
-  // The dialog the user's acts go to: the frontmost open dialog.
-  WINDOW activeDialog(const Command& c) {
+  // The dialog the user's acts go to: the frontmost open dialog (an act
+  // needs it enabled; looking at it does not).
+  WINDOW activeDialog(const Command& c, bool act = true) {
     refuseUnderFileDialog(c);
     std::vector<WINDOW> open = world::openDialogs();
     if (open.empty()) runtimeError(c, "no dialog is open");
@@ -316,6 +318,8 @@ class Runner {
         break;
       }
     refuseUnderModal(c, front);
+    // a locked dialog (its expression at the engine) takes no act
+    if (act && !world::enabled(front)) runtimeError(c, "dialog " + idText(world::dialogResource(front)) + " is disabled");
     return front;
   }
 
@@ -465,7 +469,7 @@ class Runner {
         break;
       }
       case Verb::Show: {
-        const std::string fields = describeControl(activeDialog(c), c.id);
+        const std::string fields = describeControl(activeDialog(c, false), c.id);
         if (fields.empty()) runtimeError(c, "the dialog has no control " + std::to_string(c.id));
         printLine("show " + std::to_string(c.id) + " " + fields);
         break;
@@ -494,6 +498,9 @@ class Runner {
       case Verb::FileDialog:
         fileDialogAct(c);
         break;
+      case Verb::CheckAnswer:
+        checkAnswer(c);
+        break;
     }
   }
 
@@ -520,6 +527,21 @@ class Runner {
   void dosPath(const Command& c) {
     if (c.text.empty() || c.text[0] == '/' || c.text.find_first_of("*?") != std::string::npos)
       runtimeError(c, "\"" + c.text + "\" is not a DOS path");
+  }
+
+  // The engine's answer to the pending expression check, handed to the
+  // library as the package does: no text is a good answer; a text is the
+  // engine's message, whose lines the engine ends with CR LF.
+  void checkAnswer(const Command& c) {
+    if (_LVALIDATEREQNUM == -1) runtimeError(c, "no expression check is pending");
+    std::string answer;
+    for (char ch : c.text) {
+      if (ch == '\n') answer += '\r';
+      answer += ch;
+    }
+    const int16_t r = c.hasText ? _BUNLOCKPROCEDURE(int32_t(answer.size()), answer.c_str()) : _BUNLOCKPROCEDURE(0, nullptr);
+    printLine("checkanswer " + std::to_string(r));
+    world::pump();
   }
 
   // An act of the user on the open common file dialog.

@@ -78,7 +78,7 @@ bool number(const Token& t, int64_t low, int64_t high, int64_t* out, std::string
 namespace {
 
 // Argument shapes of the commands.
-enum class Args { None, Id, IdText, IdIndices, IdIndex, Answer, Text, FileDialog, AddVar, ChangeVar, Range, File, NameOrNone };
+enum class Args { None, Id, IdText, IdIndices, IdIndex, Answer, Text, FileDialog, AddVar, ChangeVar, Range, File, NameOrNone, OptionalText };
 
 struct Shape {
   const char* name;
@@ -99,6 +99,7 @@ constexpr Shape kShapes[] = {
     {"weight", Verb::Weight, Args::NameOrNone}, {"filter", Verb::Filter, Args::NameOrNone},
     {"mkdir", Verb::MakeDir, Args::Text},     {"writefile", Verb::WriteFile, Args::Text},
     {"exists", Verb::Exists, Args::Text},     {"filedialog", Verb::FileDialog, Args::FileDialog},
+    {"checkanswer", Verb::CheckAnswer, Args::OptionalText},
     {"pendingedit", Verb::PendingEdit, Args::Id},
 };
 
@@ -206,6 +207,12 @@ bool parseLine(const std::vector<Token>& tokens, Command* c, std::string* what) 
       break;
     case Args::Text:
       if (!takeText("\"PATH\"")) return false;
+      break;
+    case Args::OptionalText:
+      if (next < tokens.size()) {
+        if (!takeText("\"TEXT\"")) return false;
+        c->hasText = true;
+      }
       break;
     case Args::FileDialog: {
       if (next >= tokens.size() || tokens[next].quoted) return missing("act (choose, cancel, click, type, filetype or fail)");

@@ -32,6 +32,7 @@ enum class Verb {
   WriteFile, // writefile "PATH"
   Exists,    // exists "PATH"
   FileDialog,  // filedialog choose "NAME" [TYPE] | cancel | click ID | type ID "TEXT" | filetype N | fail CODE
+  CheckAnswer, // checkanswer ["TEXT"]
   PendingEdit, // pendingedit ID
 };
 
@@ -41,7 +42,8 @@ struct Command {
   std::string name;              // the command word as written
   int32_t id = 0;                // ID, DIALOGID or N
   std::vector<int32_t> indices;  // I... of select, the I of dblclick and choose
-  std::string text;              // TEXT of type, PATH, NAME, escapes resolved
+  std::string text;              // TEXT of type and checkanswer, PATH, NAME, escapes resolved
+  bool hasText = false;          // checkanswer: a TEXT was given
   std::string sub;               // the act of filedialog
   // variables: NAME (addvar, changevar, weight and filter; empty for -),
   // FILE of newfile, TYPE as the engine's code (1 N, 2 S, 3 L), WIDTH, LABEL;

@@ -1,0 +1,357 @@
+// The callback of the REPORT dialog with summaries in columns (procedure
+// 179): sub-dialog titles, the per-item settings stored and filled, the
+// offset wording, the Continue checks of the column formats, the page
+// layout and the total's composition, title browsing, the sub-dialog of
+// the selected column, the total columns, and the OK check that the report
+// fits its page and its totals are complete.
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <unordered_set>
+
+#include "procdialogs/report_callbacks.h"
+#include "quordlg/callbacks.h"
+#include "quordlg/control_queries.h"
+#include "quordlg/control_state.h"
+#include "quordlg/dictionary.h"
+#include "quordlg/engine.h"
+#include "quordlg/list_transfer.h"
+#include "quordlg/report.h"
+
+namespace {
+
+using namespace report::cb;
+
+constexpr int32_t P = kReportColsProc;
+constexpr int32_t kTotalType = 1025;
+
+bool checked(int32_t id) { return _QUERYCHECKBOXSTATUS(P, id) != 0; }
+int32_t number(int32_t id) { return _GETCTLNUMBER(P, id); }
+bool radioChecked(int32_t id) { return _ISRADIOBTNCHECKED(P, int16_t(id)) != 0; }
+
+bool isTotalColumn(const VlElementHeader* h) {
+  if (h == nullptr || h->index < 0 || size_t(h->index) >= _DLGDICT.entries.size()) return false;
+  return _DLGDICT.entries[size_t(h->index)].type == kTotalType;
+}
+
+int32_t itemCount(int32_t listId) {
+  const SLIST l = listOf(P, listId);
+  return l != 0 ? SLIST_COUNT(l) : 0;
+}
+
+// ---- Continue checks ------------------------------------------------------------------------------
+
+// Offset and width of a column format: a width not above the offset refuses.
+void checkOffset(int32_t radio, int32_t offsetEdit, int32_t widthEdit, int16_t noteNumber) {
+  if (!radioChecked(radio)) return;
+  const int32_t off = number(offsetEdit);
+  if (off <= 0) return;
+  const int32_t w = number(widthEdit);
+  if (w <= 0) return;
+  if (w <= off) refusingNote(P, noteNumber, off, w);
+}
+
+void checkPageLayout() {
+  const char* last = _GETCTLTEXTPTR(P, 461);
+  if (last == nullptr || last[0] == '\0') return;
+  const int32_t right = _SAFEATOL(last);
+  if (right <= 0 || right > number(460)) return;
+  refusingNote(P, 5047);
+  _SETFOCUSTOEDIT(words(460), P);
+}
+
+// Functions 4, 5 and 6 take two components at most.
+bool pairFunction(int32_t f) { return f == 4 || f == 5 || f == 6; }
+
+void continueComposition() {
+  const ValueRecord* fn = report::currentOf(P, 585);
+  const int32_t f = fn != nullptr ? fn->value : 0;
+  if (pairFunction(f) && itemCount(575) > 2) {
+    refusingNote(P, 5218);
+    return;
+  }
+  _STORECOLSSPECS(P, 120, 1510);
+}
+
+// ---- OK ---------------------------------------------------------------------------------------------------
+
+// The column numbers of list 120's columns.
+std::unordered_set<int32_t> columnNumbers() {
+  std::unordered_set<int32_t> numbers;
+  forEachItem(P, 120, [&](const Item& it, int32_t) {
+    if (const ColumnIdRecord* id = _COLUMNIDOF(it.element)) numbers.insert(id->number);
+  });
+  return numbers;
+}
+
+// Every total has at least two components, and a function of two has no
+// more; only components whose column is still in the list count.
+bool totalsComplete() {
+  const std::unordered_set<int32_t> numbers = columnNumbers();
+  bool complete = true;
+  forEachItem(P, 120, [&](const Item& it, int32_t) {
+    if (!complete || _LOCATEVLNODE(it.element, 12) == nullptr) return;
+    const TotalColumnRecord* r = _TOTALCOLUMNOF(it.element);
+    int32_t count = 0;
+    if (r != nullptr && r->arrays != nullptr && r->arrays->columnIds != nullptr) {
+      for (int16_t i = 0; i < r->count && i < r->capacity; ++i) count += numbers.count(r->arrays->columnIds[i]) != 0;
+    }
+    if (r == nullptr || count < 2 || (pairFunction(r->function) && count > 2)) complete = false;
+  });
+  if (complete) return true;
+  refusingNote(P, 5168);
+  return false;
+}
+
+int32_t columnWidth(const Item& it) {
+  return isTotalColumn(it.element) ? _TOTALCOLWIDTH(it.element) : _REPORTCOLUMNWIDTH(P, it.element, it.descriptor);
+}
+
+struct Page {
+  int32_t left = 0, right = 0, needed = 0;
+  int32_t rightMargin() const { return right > 0 ? right : left + needed; }
+};
+
+bool pageWidth(Page& page) {
+  page.left = number(460);
+  page.right = number(461);
+  const int32_t available = page.right > 0 ? page.right - page.left + 1 : 256 - page.left;
+  int32_t t = -1;
+  forEachItem(P, 120, [&](const Item& it, int32_t) { t += columnWidth(it) + 1; });
+  if (checked(481)) {
+    t += _BREAKCOLUMNWIDTH(P, 160) + 1;
+  } else {
+    forEachItem(P, 160, [&](const Item& it, int32_t) {
+      if (it.descriptor != nullptr) t += _BREAKVARWIDTH(P, it.element, it.descriptor) + 1;
+    });
+  }
+  page.needed = t;
+  if (t <= available) return true;
+  refusingNote(P, 5041, t, available);
+  return false;
+}
+
+// Lines the heading of a column takes; a format without a title takes none.
+int32_t headingLines(const Item& it) {
+  if (const ColumnFormatRecord* r = _COLUMNFORMATOF(it.element))
+    return r->title ? _COUNTWRAPPEDLINES(r->title->c_str(), 8) : 0;
+  return _COLSTITLELINES(P, it.element);
+}
+
+bool pageLength() {
+  const int32_t page = number(451) - number(450) + 1;
+  const int32_t t = titleLines(P, 510, 516, 518, 520);
+  const int32_t f = titleLines(P, 550, 556, 558, 560);
+  int32_t h = 0;
+  forEachItem(P, 120, [&](const Item& it, int32_t) { h = std::max(h, headingLines(it)); });
+  const bool shared = checked(481);
+  forEachItem(P, 160, [&](const Item& it, int32_t k) {
+    if (!shared || k == 0) h = std::max(h, headingLines(it));
+  });
+  const int32_t lines = (checked(484) ? 1 : 0) + number(485) + f + (f == 0 ? 1 : number(480)) + h + number(475) + t + 1;
+  if (lines <= page) return true;
+  refusingNote(P, 5044, lines, page);
+  return false;
+}
+
+// Columns: an offset outside its column refuses at once; a variable's
+// column too narrow for its summary is a question.  Total columns and
+// columns whose variable the engine does not know name no variable, so no
+// question is asked for them.
+bool columns() {
+  bool ended = false;
+  forEachItem(P, 120, [&](const Item& it, int32_t) {
+    if (ended) return;
+    const bool total = isTotalColumn(it.element);
+    const int32_t cw = columnWidth(it);
+    const int32_t off = offsetOf(it.element);
+    const int32_t need = total ? int32_t(_TOTALCOMPONENTSWIDTH(it.element))
+                               : _SUMFNRESULTWIDTH(P, it.element, it.descriptor) + off;
+    const bool named = !total && it.descriptor != nullptr;
+    if (cw <= off) {
+      if (named) refusingNote(P, 5065, cw, it.name(), off);
+      else refusingNote(P, 5171);
+      ended = true;
+      return;
+    }
+    if (named && cw < 7 && cw < need) ended = askRefuses(P, 5064, it.name());
+  });
+  return !ended;
+}
+
+bool breakColumns() {
+  const bool shared = checked(481);
+  const int32_t sharedWidth = shared ? _BREAKCOLUMNWIDTH(P, 160) : 0;
+  const int32_t step = shared ? number(483) : 0;
+  bool ended = false;
+  forEachItem(P, 160, [&](const Item& it, int32_t k) {
+    if (ended || it.descriptor == nullptr) return;
+    const int32_t bw = shared ? sharedWidth : _BREAKVARWIDTH(P, it.element, it.descriptor);
+    const int32_t off = offsetOf(it.element);
+    const int32_t indent = k * step;
+    if (indent + off >= bw) {
+      if (shared) refusingNote(P, 5170, it.name());
+      else refusingNote(P, 5065, bw, it.name(), off);
+      ended = true;
+      return;
+    }
+    const ColumnFormatRecord* r = _COLUMNFORMATOF(it.element);
+    if (stopped(P) || !it.numeric() || r == nullptr || r->valuesOnly == 0) return;
+    const int32_t d = bw - indent - off;
+    if (d >= 7 || d >= report::printWidth(it.descriptor)) return;
+    if (!shared) {
+      ended = askRefuses(P, 5064, it.name());
+    } else if (showNote(5170, it.name()) == 1) {
+      // a note's answer taken as a question's, as the dialog has it
+      refuse(P);
+      ended = true;
+    }
+  });
+  return !ended;
+}
+
+// Break options on the last break variable (a total, a choice other than the
+// first, or one break every line with a number) are asked about.
+void lastBreakOptions() {
+  const SLIST list = listOf(P, 160);
+  if (list == 0 || SLIST_COUNT(list) == 0) return;
+  const Item it = itemOf(report::headerOf(list, SLIST_ELT_AT(list, SLIST_COUNT(list) - 1)));
+  if (it.descriptor == nullptr) return;
+  const ColsBreakOptionsRecord* r = _COLSBREAKOPTIONSOF(it.element);
+  if (r == nullptr) return;
+  const auto numberOf = [](const RecordText& t) { return t ? _SAFEATOL(t->c_str()) : 0; };
+  if (r->totalFlag != 0 || r->choice != 0 || (numberOf(r->firstNumberText) == 1 && numberOf(r->secondNumberText) != 0))
+    askRefuses(P, 5220, it.name());
+}
+
+bool laterBreaksCarryFormats() {
+  bool found = false;
+  forEachItem(P, 160, [&](const Item& it, int32_t k) {
+    if (found || k == 0 || it.descriptor == nullptr) return;
+    const ColumnFormatRecord* r = _COLUMNFORMATOF(it.element);
+    if (r == nullptr) return;
+    found = (r->title && !r->title->empty()) || r->alignment != 0 || r->offsetGiven == 0;
+  });
+  return found;
+}
+
+void validateOk() {
+  if (!totalsComplete()) return;
+  Page page;
+  if (!pageWidth(page) || !pageLength()) return;
+  if (!columns() || !breakColumns()) return;
+  if (_PSZSPLITVARS != nullptr && !checked(180) && itemCount(160) > 0 && askRefuses(P, 5219)) return;
+  const int16_t rm = int16_t(std::clamp<int32_t>(page.rightMargin(), INT16_MIN, INT16_MAX));
+  const int16_t lm = int16_t(std::clamp<int32_t>(page.left, INT16_MIN, INT16_MAX));
+  if ((_TITLESOVERLAP(P, rm, lm, 510, 516, 518, 520) != 0 || _TITLESOVERLAP(P, rm, lm, 550, 556, 558, 560) != 0) &&
+      askRefuses(P, 5075))
+    return;
+  // the answer refuses, but the last check still runs
+  lastBreakOptions();
+  if (checked(481) && laterBreaksCarryFormats()) askRefuses(P, 5111);
+}
+
+// ---- the selected column's sub-dialog ----------------------------------------------------------------
+
+void openColumnSubDialog() {
+  const VlElementHeader* h = _GETFIRSTSELVLNODE(P, 120);
+  if (h == nullptr) return;
+  const int32_t sub = isTotalColumn(h) ? 1510 : 1470;
+  _FILLCOLSSUBDLG(P, 120, sub);
+  _SUBDIALOG(words(sub), P);
+}
+
+// The components' list decides whether a function can be chosen.
+void moveComponents(const OpWords& w) {
+  const ImageWatch image(P);
+  _MOVESELECTTOLIST(words(w.pp(5), w.pp(7)), P);
+  if (!image.same()) return;
+  const bool several = itemCount(575) > 1;
+  for (int32_t id : {585, 580}) enable(P, id, several);
+}
+
+bool selectedNumeric(int32_t listId) { return selectedItem(P, listId).numeric(); }
+
+void subDialog1485(int32_t code) {
+  switch (code) {
+    case 0:
+      subDialogTitle(P, 1485, 5040);
+      offsetWording(P, 380, selectedNumeric(160) && radioChecked(405) ? 5043 : 5042);
+      return;
+    case 405:
+      if (selectedNumeric(160) && !checked(481)) offsetWording(P, 380, 5043);
+      return;
+    case 406:
+      if (selectedNumeric(160)) offsetWording(P, 380, 5042);
+      return;
+    case 23: checkOffset(380, 390, 400, 5067); return;
+    case 1485: _FILLCOLSSUBDLG(P, 160, 1485); return;
+    default: return;
+  }
+}
+
+}  // namespace
+
+extern "C" {
+
+void _CBREPORTCOLS(const OpWords& w, int32_t proc, int32_t dialog) {
+  if (proc != P) return;
+  const int32_t code = w.pp(3);
+  switch (w.pp(1)) {
+    case 21: _STORECOLSSPECS(P, 120, 1475); return;
+    case 23: _STORECOLSSPECS(P, 160, 1485); return;
+    case 140: openColumnSubDialog(); return;
+    case 160: breakListSelection(w, P, {165, 170, 171}); return;
+    case 279:
+      if (code == 1 || code == 6) validateOk();
+      return;
+    case 500:
+    case 505:
+      for (int32_t id : {516, 518, 520}) _UNMARKEDITCURSOR(dialog, id, P);
+      return;
+    case 540:
+    case 545:
+      for (int32_t id : {556, 558, 560}) _UNMARKEDITCURSOR(dialog, id, P);
+      return;
+    case 516: case 518: case 520: case 556: case 558: case 560:
+      _INSERTTITLEVARIABLE(w.pp(1), w.pp(3), w.pp(5), P);
+      return;
+    case 570:
+      if (code == 2 || code == 3) moveComponents(w);
+      return;
+    case 1470:
+      if (code == 0) subDialogTitle(P, 1470, 5037);
+      else if (code == 20) _STORECOLSSPECS(P, 120, 1470);
+      return;
+    case 1475:
+      if (code == 0) {
+        subDialogTitle(P, 1475, 5038);
+        offsetWording(P, 310, 5043);
+      } else if (code == 21) {
+        checkOffset(310, 320, 325, 5066);
+      } else if (code == 1475) {
+        _FILLCOLSSUBDLG(P, 120, 1475);
+      }
+      return;
+    case 1480:
+      if (code == 0) subDialogTitle(P, 1480, 5039);
+      else if (code == 22) _STORECOLSSPECS(P, 160, 1480);
+      else if (code == 1480) _FILLCOLSSUBDLG(P, 160, 1480);
+      return;
+    case 1485: subDialog1485(code); return;
+    case 1495:
+      if (code == 0) _SETPAGELENGTHDEFAULT(P, 451);
+      else if (code == 25) checkPageLayout();
+      return;
+    case 1500:
+      if (code == 505) nextLineRule(P, 510, 516, 518, 520, 505);
+      else if (code == 545) nextLineRule(P, 550, 556, 558, 560, 545);
+      return;
+    case 1510:
+      if (code == 27) continueComposition();
+      return;
+    default: return;
+  }
+}
+
+}  // extern "C"
