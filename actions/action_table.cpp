@@ -15,6 +15,7 @@
 #include "quordlg/file_actions.h"
 #include "quordlg/layers.h"
 #include "quordlg/list_transfer.h"
+#include "quordlg/pair_range_lists.h"
 #include "quordlg/procdialogs.h"
 #include "quordlg/recode_actions.h"
 #include "quordlg/rule_actions.h"
@@ -39,12 +40,12 @@ const ActionTable kTable = {{
     {12, _CATLIST, "_CATLIST", "p1p2 list that receives; p3p4 list whose items are appended"},
     {13, _CUSTOMCALLBACK, "_CUSTOMCALLBACK", "all ten words handed to the procedure's own callback"},
     {14, _SELTOEDIT, "_SELTOEDIT", "p1p2 edit; p3p4 list; p5 mode; p6 mode override; p7p8 decimal flag; p9p10 first string resource"},
-    {15, nullptr, "_COPYSELTOPAIREDSTATIC", "p1p2 variable list; p3p4 first pair static; p5p6 second pair static; p7p8 control disabled below two selected"},
-    {16, nullptr, "_PAIREDSTATICTOLIST", "p1p2 pair list; p3p4 variable list of origin; p5p6 first pair static; p7p8 second pair static"},
-    {17, nullptr, "_MOVESELTORANGELIST", "p1p2 source list; p3p4 range list; p5 item format resource; p6 passed on"},
-    {18, nullptr, "_COPYSELTORANGELIST", "p1p2 source list; p3p4 range list; p5 item format resource; p7 text resource"},
-    {19, nullptr, "_REPLACESELFROMRANGE", "p1p2 keep numeric controls for a string variable; p3p4 range list; p5p6 first value control (+9000: two-value form); p7p8 first radio button (0 none)"},
-    {20, nullptr, "_SETRANGEFROMSEL", "p1p2 range list; p3p4 first value control; p5p6 first radio button (0 none); p7p8 first resource for \"?\" values (0 none)"},
+    {15, _COPYSELTOPAIREDSTATIC, "_COPYSELTOPAIREDSTATIC", "p1p2 variable list; p3p4 first pair static; p5p6 second pair static; p7p8 control disabled below two selected"},
+    {16, _PAIREDSTATICTOLIST, "_PAIREDSTATICTOLIST", "p1p2 pair list; p3p4 variable list of origin; p5p6 first pair static; p7p8 second pair static"},
+    {17, _MOVESELTORANGELIST, "_MOVESELTORANGELIST", "p1p2 source list; p3p4 range list; p5 item format resource; p6 passed on"},
+    {18, _COPYSELTORANGELIST, "_COPYSELTORANGELIST", "p1p2 source list; p3p4 range list; p5 item format resource; p7 text resource"},
+    {19, _REPLACESELFROMRANGE, "_REPLACESELFROMRANGE", "p1p2 keep numeric controls for a string variable; p3p4 range list; p5p6 first value control (+9000: two-value form); p7p8 first radio button (0 none)"},
+    {20, _SETRANGEFROMSEL, "_SETRANGEFROMSEL", "p1p2 range list; p3p4 first value control; p5p6 first radio button (0 none); p7p8 first resource for \"?\" values (0 none)"},
     {21, _FILLDIR, "_FILLDIR", "p1p2 pattern edit; p3p4 directory static; p7p8 file list"},
     {22, _LOADDIR, "_LOADDIR", "p1p2 directory list (0 none); p3p4 directory static"},
     {23, _LOADFILES, "_LOADFILES", "p1p2 name edit (+9000 save mode); p3p4 file list; p5 option bits (1 check the name, 2 select the first file); p7p8 directory static; p9p10 directory list"},
@@ -94,7 +95,7 @@ const ActionTable kTable = {{
     {67, _ENABLECTL, "_ENABLECTL", "p1p2 control (negative: closes a bracket); p3p4, p5p6, p7p8, p9p10 guard controls (0 none)"},
     {68, _DISABLECTL, "_DISABLECTL", "p1p2 control (negative: opens a bracket); p3p4 nonzero: every layer copy"},
     {69, _SUBDIALOG, "_SUBDIALOG", "p1 sub-dialog id"},
-    {70, nullptr, "_SWAPPAIRINLIST", "p1p2 pair list"},
+    {70, _SWAPPAIRINLIST, "_SWAPPAIRINLIST", "p1p2 pair list"},
     {71, _FORMATLISTSELWITHRES, "_FORMATLISTSELWITHRES", "p1p2 list; p3p4 guard control (0 none); p5p6 mode (0 show, 1 add, 2 strip); p7 string resource of the marker; p9p10 radio button of the choice (0 none)"},
     {72, _RESIZEDLG, "_RESIZEDLG", "p1p2 condition control; p3p4 dialog; p5 height percent; p7 width percent"},
     {73, _GETFILESELECTIONFIELD, "_GETFILESELECTIONFIELD", "none used"},
@@ -145,9 +146,9 @@ const ActionTable kTable = {{
     {118, _CHNGDIR, "_CHNGDIR", "p1p2 directory list; p3p4 directory static; p5p6 name edit; p7p8 above 0 compose a relative name, else change directory"},
     {119, _COPYCTLDATA, "_COPYCTLDATA", "p1p2 source procedure; p3p4 source control; p5p6 target procedure; p7p8 target control"},
     {120, _SELECTDROPDOWNITEM, "_SELECTDROPDOWNITEM", "p1p2 drop-down; p3p4 item index (negative: the window's selection); p5p6 dialog that holds it"},
-    {121, nullptr, "_COMBINEFIELDS", "p1p2 first of four edits; p3p4 format drop-down; p5p6 control receiving the item text; p9p10 control holding the allowed widths"},
-    {122, nullptr, "_SPLITFIELD", "p1p2 first of four edits; p3p4 format drop-down; p5p6 control holding the item text; p7p8 control set; p9p10 first string resource"},
-    {123, nullptr, "_MAXREC_DLFX", "p1p2 column-field list; p3p4 edit receiving the highest record number"},
+    {121, _COMBINEFIELDS, "_COMBINEFIELDS", "p1p2 first of four edits; p3p4 format drop-down; p5p6 control receiving the item text; p9p10 control holding the allowed widths"},
+    {122, _SPLITFIELD, "_SPLITFIELD", "p1p2 first of four edits; p3p4 format drop-down; p5p6 control holding the item text; p7p8 control set; p9p10 first string resource"},
+    {123, _MAXREC_DLFX, "_MAXREC_DLFX", "p1p2 column-field list; p3p4 edit receiving the highest record number"},
     {124, _VALIDATECOMPUTEEXPRESSION, "_VALIDATECOMPUTEEXPRESSION", "p1p2 expression edit; p3p4 0: the expression alone, else the id before the radio button that makes it a check only; p5p6 button pressed after a good answer; p7p8 target edit (with p3p4)"},
     {125, _VERIFYCOMPUTEOVERWRITE, "_VERIFYCOMPUTEOVERWRITE", "p1p2 name edit; p5p6 nonzero: the target must be numeric; p7p8 label edit (0 none); p9p10 first of two type radio buttons (0 none)"},
     {126, _MOVESELTORECODELIST, "_MOVESELTORECODELIST", "p1p2 source variable list; p3p4 pair list; p5p6 label list (0 none); p7 placeholder resource (0: 3001); p9 separator resource (0: 3324)"},
@@ -182,7 +183,7 @@ const ActionTable kTable = {{
     {155, _RECODETYPEMISMATCHWARNING, "_RECODETYPEMISMATCHWARNING", "p1p2 pair list; p3p4 strings check box; p5 alert number; p7 separator resource (0: 3324)"},
     {156, _DISABLEINSHUTDOWN, "_DISABLEINSHUTDOWN", "p1p2 control"},
     {157, _TEMPDIRECTORYTOEDIT, "_TEMPDIRECTORYTOEDIT", "p1p2 target edit or static; p3 string resource of the file name"},
-    {158, nullptr, "_RANGEDLGGOTORBEDIT", "p1p2 first value control; p3p4 first radio button"},
+    {158, _RANGEDLGGOTORBEDIT, "_RANGEDLGGOTORBEDIT", "p1p2 first value control; p3p4 first radio button"},
     {159, _CHECKVALUEFORSELVARTYPE, "_CHECKVALUEFORSELVARTYPE", "p1p2 value edit; p3p4 variable list; p5 alert number; p7p8 control enabled or disabled (0 none)"},
     {160, _FITPATHTOCONTROL, "_FITPATHTOCONTROL", "p1p2 edit or static"},
     {161, _COMPOSELIMITEDTEXT, "_COMPOSELIMITEDTEXT", "p1p2 target text control; p3p4 source text control"},

@@ -11,6 +11,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "action_support.h"
 #include "engine/proc_lookup.h"
 #include "platform/quormgr.h"
 #include "platform/quorxvtw.h"
@@ -23,7 +24,11 @@
 
 namespace {
 
-void notFound(int32_t id) { QUORMGR_36(1068, 0, 0, id); }
+using act::Ctl;
+using act::idWords;
+using act::internalError;
+using act::layerRun;
+using act::lookUp;
 
 // An id worked out from another (negated, or a drop-down member's offset) in
 // 64 bits.  One that is no int32 names no control: alert 1068 with it, the
@@ -37,65 +42,12 @@ bool representable(int32_t p, int64_t id, int32_t& out) {
   if (p >= 0 && p < kProcCount) _PROCEDUREVECTOR[p].stop = 1;
   return false;
 }
-void internalError(const char* code) { QUORMGR_36(3346, 0, 0, code); }
-
-OpWords idWords(int32_t id) { return OpWords::fromParams({id, 0, 0, 0, 0}); }
-
-// A control of a procedure found by id: its vector index and the image's
-// generation at the look-up, to tell whether the image is still the same.
-struct Ctl {
-  int32_t proc = -1;
-  int32_t vi = -1;
-  uint64_t generation = 0;
-
-  bool alive() const {
-    const ProcImage* img = imageOf(proc);
-    return img != nullptr && img->generation == generation && size_t(vi) < img->vectors.size();
-  }
-  ControlVector& vec() const { return _PROCEDUREVECTOR[proc].image->vectors[size_t(vi)]; }
-  ValueRecord* cur() const { return alive() ? _CURRENTVALUERECORD(proc, vi) : nullptr; }
-  ValueRecord* working() const {
-    ProcRecord& rec = _PROCEDUREVECTOR[proc];
-    if (!alive() || !rec.working || size_t(vi) >= rec.working->rec.size()) return nullptr;
-    return &rec.working->rec[size_t(vi)];
-  }
-  ValueRecord* kept() const {
-    ProcRecord& rec = _PROCEDUREVECTOR[proc];
-    if (!alive() || !rec.kept || size_t(vi) >= rec.kept->rec.size()) return nullptr;
-    return &rec.kept->rec[size_t(vi)];
-  }
-  bool inUse() const { return alive() && vec().workingInUse != 0 && working() != nullptr; }
-};
-
-// Finds the live copy of a control; alert 1068 with the id when asked.
-bool lookUp(int32_t p, int32_t id, Ctl& c, bool alert) {
-  const ProcImage* img = imageOf(p);
-  const int32_t vi = img != nullptr ? _LGETCTLINDEXINPROCVEC(p, id) : -1;
-  if (vi < 0 || size_t(vi) >= img->vectors.size() || _CURRENTVALUERECORD(p, vi) == nullptr) {
-    if (alert) notFound(id);
-    return false;
-  }
-  c.proc = p;
-  c.vi = vi;
-  c.generation = img->generation;
-  return true;
-}
 
 // The window of the dialog whose vectors include index vi; 0 when closed.
 WINDOW holdingDialogWindow(int32_t p, int32_t vi) {
   const ProcImage* img = imageOf(p);
   const DialogRecord* d = img != nullptr && vi >= 0 ? dialogOfVector(*img, size_t(vi)) : nullptr;
   return d != nullptr ? d->window : 0;
-}
-
-// The layer copies of the control at vi: the run of consecutive vectors
-// with its id, [first, last).
-void layerRun(const ProcImage& img, int32_t vi, size_t& first, size_t& last) {
-  const int32_t id = img.vectors[size_t(vi)].id;
-  first = size_t(vi);
-  while (first > 0 && img.vectors[first - 1].id == id) --first;
-  last = size_t(vi) + 1;
-  while (last < img.vectors.size() && img.vectors[last].id == id) ++last;
 }
 
 void enableWindowOf(const Ctl& c, int32_t id, int16_t on) {
@@ -139,6 +91,21 @@ class MemberWalk {
   std::vector<int32_t> pending_;
   std::unordered_set<int32_t> seen_;
 };
+
+// Walks the members of drop-down c (control id) as above: visit(m, mc) looks
+// member m up into mc and says whether its own members follow.  The walk
+// ends when the procedure's image went away.
+template <class Visit>
+void walkMembers(const Ctl& c, int32_t id, Visit visit) {
+  MemberWalk walk(id);
+  walk.membersOf(c, id);
+  int32_t m = 0;
+  while (walk.next(m)) {
+    if (!c.alive()) return;
+    Ctl mc;
+    if (visit(m, mc)) walk.membersOf(mc, m);
+  }
+}
 
 // The enable step of one control: inside a bracket it records that an
 // enable was asked for, otherwise it enables the control.
@@ -287,16 +254,11 @@ void _ENABLECTL(const OpWords& w, int32_t p) {
     enableAsked(c, id);
     if (c.vec().kind == Kind::DropDown) {
       // the members, without guards: each follows its own bracket byte
-      MemberWalk walk(id);
-      walk.membersOf(c, id);
-      int32_t m = 0;
-      while (walk.next(m)) {
-        if (!c.alive()) return;
-        Ctl mc;
-        if (!lookUp(p, m, mc, true)) continue;
+      walkMembers(c, id, [p](int32_t m, Ctl& mc) {
+        if (!lookUp(p, m, mc, true)) return false;
         enableAsked(mc, m);
-        walk.membersOf(mc, m);
-      }
+        return true;
+      });
     }
   }
   if (closes) {
@@ -322,14 +284,7 @@ void _DISABLECTL(const OpWords& w, int32_t p) {
   if (c.vec().kind != Kind::DropDown) return;
   // members get positive ids: they are disabled at once, also when the
   // call opened a bracket on the drop-down; the other words pass on
-  MemberWalk walk(id);
-  walk.membersOf(c, id);
-  int32_t m = 0;
-  while (walk.next(m)) {
-    if (!c.alive()) return;
-    Ctl mc;
-    if (disableOne(w, p, m, false, mc)) walk.membersOf(mc, m);
-  }
+  walkMembers(c, id, [&w, p](int32_t m, Ctl& mc) { return disableOne(w, p, m, false, mc); });
 }
 
 void _SETDLGTITLE(const OpWords& w, int32_t p) {

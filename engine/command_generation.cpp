@@ -24,12 +24,11 @@
 // The special generators live in other parts of the library.  Those of the
 // procedure dialogs register themselves (_REGISTERSPECIALSYNTAX); the others
 // are linked by name, and a type whose generator is not linked in yields
-// nothing.  The recode labels (type 1) are always linked.
+// nothing.  The recode labels (type 1) and the constraint generators
+// (types 8 and 9) are always linked.
 #pragma weak _GENREPORTCOLSFORMAT
 #pragma weak _GENREPORTCOLSBREAKS
 #pragma weak _GENREPORTCOLSSUMMARY
-#pragma weak _NLRDEFINESYNTAX
-#pragma weak _NLRBOUNDSSYNTAX
 
 extern "C" {
 int16_t _BABORT = 0;
@@ -497,8 +496,8 @@ extern "C" char* _SPECIALSYNTAX(int32_t proc, int16_t type) {
         case 5: return _GENREPORTCOLSFORMAT ? _GENREPORTCOLSFORMAT() : nullptr;
         case 6: return _GENREPORTCOLSBREAKS ? _GENREPORTCOLSBREAKS() : nullptr;
         case 7: return _GENREPORTCOLSSUMMARY ? _GENREPORTCOLSSUMMARY() : nullptr;
-        case 8: return _NLRDEFINESYNTAX ? _NLRDEFINESYNTAX(36) : nullptr;
-        case 9: return _NLRBOUNDSSYNTAX ? _NLRBOUNDSSYNTAX(36) : nullptr;
+        case 8: return _NLRDEFINESYNTAX(36);
+        case 9: return _NLRBOUNDSSYNTAX(36);
         default: break;
     }
     if (type >= 20 && type <= 29) return tablesSyntax(proc, type);

@@ -279,17 +279,13 @@ int16_t _UNLOADPROCIMAGE(int32_t p) {
   return 1;
 }
 
+// Unloads the image, then clears the rest of the record.
 int16_t _CLEARPROCRECORD(int32_t p) {
   if (!procInTable(p)) return 1;
+  _UNLOADPROCIMAGE(p);
   ProcRecord& rec = _PROCEDUREVECTOR[p];
-  rec.permI.reset();
-  rec.workI.reset();
-  rec.working.reset();
-  rec.kept.reset();
-  rec.image.reset();
   rec.pendingEdit = 0;
   rec.field64 = 0;
-  rec.state = 0;
   rec.valuesAccepted = 0;
   rec.currentDialog = 0;
   rec.seenAdded = 0;

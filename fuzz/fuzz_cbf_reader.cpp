@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cbfwriter/cbfwriter.h"
+#include "file_patches.h"
 #include "engine/cbf_format.h"
 #include "platform/testing/world.h"
 #include "quordlg/cbf.h"
@@ -88,18 +89,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t n) {
   if (mode & 1) {
     file.assign(data, data + n);
   } else {
-    // Patches of three bytes: a 16-bit position (scaled over the file) and a value.
+    // The base file, cut (bit 2) and patched.
     file = baseFile();
-    size_t i = 0;
-    if ((mode & 2) && n >= 2) {  // first cut the file
-      size_t keep = (size_t(data[0]) | size_t(data[1]) << 8) % (file.size() + 1);
-      file.resize(keep);
-      i = 2;
-    }
-    for (; i + 3 <= n && !file.empty(); i += 3) {
-      size_t at = (size_t(data[i]) | size_t(data[i + 1]) << 8) % file.size();
-      file[at] = data[i + 2];
-    }
+    patchFile(file, data, n, 0, (mode & 2) != 0);
   }
   plat::testing::writeFile(kPath, file);
   plat::testing::failReadAfter((mode & 4) ? int64_t(mode >> 3) * 97 : -1);

@@ -25,6 +25,7 @@
 
 #include "cbfwriter/cbfwriter.h"
 #include "engine/library_state.h"
+#include "file_patches.h"
 #include "platform/quorxvtw.h"
 #include "platform/testing/user.h"
 #include "platform/testing/world.h"
@@ -277,15 +278,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t n) {
     file.assign(data + i, data + n);
   } else {
     file = baseFile();
-    if ((mode & 2) && i + 2 <= n) {
-      const size_t keep = (size_t(data[i]) | size_t(data[i + 1]) << 8) % (file.size() + 1);
-      file.resize(keep);
-      i += 2;
-    }
-    for (; i + 3 <= n && !file.empty(); i += 3) {
-      const size_t at = (size_t(data[i]) | size_t(data[i + 1]) << 8) % file.size();
-      file[at] = data[i + 2];
-    }
+    patchFile(file, data, n, i, (mode & 2) != 0);
   }
 
   setUpWorld();

@@ -4,6 +4,7 @@
 #include "platform/world_state.h"
 
 #include <cstring>
+#include <utility>
 
 using namespace plat::detail;
 using plat::testing::DrawCall;
@@ -16,6 +17,15 @@ DeviceContext* dcOf(HDC dc) {
   auto& dcs = w().dcs;
   auto it = dcs.find(dc);
   return it == dcs.end() ? nullptr : &it->second;
+}
+
+// Gives a device context's setting a new value and returns the old one; 0 on
+// a context that is not open.
+template <class T>
+T exchangeSetting(HDC dc, T DeviceContext::*setting, T value) {
+  DeviceContext* d = dcOf(dc);
+  if (!d) return T{};
+  return std::exchange(d->*setting, value);
 }
 
 HDC newDc(HWND win, bool paint) {
@@ -177,13 +187,7 @@ int16_t DeleteObject(HGDIOBJ object) {
   return 1;
 }
 
-int32_t SetROP2(HDC dc, int32_t mode) {
-  DeviceContext* d = dcOf(dc);
-  if (!d) return 0;
-  int32_t old = d->rop;
-  d->rop = mode;
-  return old;
-}
+int32_t SetROP2(HDC dc, int32_t mode) { return exchangeSetting(dc, &DeviceContext::rop, mode); }
 
 uint32_t MoveTo(HDC dc, int32_t x, int32_t y) {
   DeviceContext* d = dcOf(dc);
@@ -240,21 +244,9 @@ int16_t FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
   return 1;
 }
 
-COLORREF SetTextColor(HDC dc, COLORREF color) {
-  DeviceContext* d = dcOf(dc);
-  if (!d) return 0;
-  COLORREF old = d->textColor;
-  d->textColor = color;
-  return old;
-}
+COLORREF SetTextColor(HDC dc, COLORREF color) { return exchangeSetting(dc, &DeviceContext::textColor, color); }
 
-COLORREF SetBkColor(HDC dc, COLORREF color) {
-  DeviceContext* d = dcOf(dc);
-  if (!d) return 0;
-  COLORREF old = d->bkColor;
-  d->bkColor = color;
-  return old;
-}
+COLORREF SetBkColor(HDC dc, COLORREF color) { return exchangeSetting(dc, &DeviceContext::bkColor, color); }
 
 COLORREF GetSysColor(int32_t index) {
   World& world = w();

@@ -16,6 +16,7 @@
 #include "platform/quormgr.h"
 #include "platform/quorxvtw.h"
 #include "platform/win16.h"
+#include "procdialogs/list_drawing.h"
 #include "quordlg/control_state.h"
 #include "quordlg/control_support.h"
 #include "quordlg/engine.h"
@@ -82,17 +83,7 @@ bool lineText(WINDOW win, int32_t index, std::string* text) {
   return true;
 }
 
-// Suspends a list window's drawing for a scope.
-class Suspended {
- public:
-  explicit Suspended(WINDOW w) : w_(w) { WIN_LIST_SUSPEND(w_); }
-  ~Suspended() { WIN_LIST_RESUME(w_); }
-  Suspended(const Suspended&) = delete;
-  Suspended& operator=(const Suspended&) = delete;
-
- private:
-  WINDOW w_;
-};
+using pdlg::Suspended;
 
 // Draws the window again from the item list and selects first..last; the
 // first refused line shows note 5078 unless one was shown already.

@@ -12,6 +12,7 @@
 #include "platform/quorde.h"
 #include "platform/quoripc.h"
 #include "platform/quormgr.h"
+#include "procdialogs/list_drawing.h"
 #include "quordlg/control_support.h"
 #include "quordlg/dictionary.h"
 #include "quordlg/engine.h"
@@ -43,17 +44,7 @@ class Busy {
   Busy& operator=(const Busy&) = delete;
 };
 
-// Suspends a list's drawing for a scope.
-class Suspended {
- public:
-  explicit Suspended(WINDOW w) : w_(w) { WIN_LIST_SUSPEND(w_); }
-  ~Suspended() { WIN_LIST_RESUME(w_); }
-  Suspended(const Suspended&) = delete;
-  Suspended& operator=(const Suspended&) = delete;
-
- private:
-  WINDOW w_;
-};
+using pdlg::Suspended;
 
 const char* const kFormatNames[40] = {
     " ",    "A",     "AHEX", "COMMA",    "DOLLAR", "F",     "IB",    "PIBHEX", "P",     "PIB",

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/types.h"
+#include "quordlg/control_support.h"
 #include "quordlg/records.h"
 
 // The whole command text, its NUL included, must stay below this size.
@@ -58,6 +59,32 @@ char* _GENREPORTCOLSBREAKS();              // type 6
 char* _GENREPORTCOLSSUMMARY();             // type 7
 char* _NLRDEFINESYNTAX(int32_t proc);      // type 8 (always procedure 36)
 char* _NLRBOUNDSSYNTAX(int32_t proc);      // type 9 (always procedure 36)
+
+// ---- constraints of nonlinear regression -------------------------------------------------
+// 1 when the expression is linear in the parameters: it starts with a
+// parameter character (host text 4651), a digit, "-" or "+"; its operator
+// runs (between operands, the runs of host text 4650's characters) hold
+// only "+", "-" and single "*"; and in each term (split at runs without "*")
+// at most one factor starts with a parameter character.  0 otherwise, and
+// when memory runs out.
+int16_t _NLRISLINEAR(const char* expression);
+// A constraint's record, the type-10 attribute of an item of procedure 36's
+// list 280: its expression (the left side), relation code (host text 4553
+// plus the code is the relation's text) and bound.
+struct ConstraintRecord {
+  std::string expression;
+  int16_t relation = 0;
+  std::string bound;
+};
+void _FREECONSTRAINT(void* record);
+void* _COPYCONSTRAINT(void* record);   // null when the heap refuses
+// Gives the element a new constraint record as its type-10 attribute; null
+// when the heap refuses (nothing attached then).
+VlAttributeNode* _ATTACHCONSTRAINT(VlElementHeader* element, const char* expression, int16_t relation,
+                                   const char* bound);
+// The element's constraint record: its first type-10 attribute when that
+// holds one; null otherwise.
+const ConstraintRecord* _CONSTRAINTOF(const VlElementHeader* element);
 
 // ---- quoting and numbers ---------------------------------------------------------------
 // Writes the quoted form of text into buffer (when not null) and returns the

@@ -223,6 +223,14 @@ TEST_F(OverwriteTest, TheAutomaticLabelNamesConditionTargetAndExpression) {
     EXPECT_EQ(cur(AUTO_LABEL).text.s, c.label);
   }
   EXPECT_TRUE(W::alerts().empty());
+  // the cut falls inside a double-byte character, which goes whole
+  W::leadBytes({0x81});
+  std::string pairs;
+  for (int i = 0; i < 60; ++i) pairs += "\x81\x40";
+  _CHECKRADIO(params({ALWAYS}), P);
+  cur(EXPR).text.s = "a" + pairs;
+  _BUILDCOMPUTEAUTOLABEL(params({AUTO_LABEL, EXPR, NAME, ALWAYS, COND_TEXT}), P);
+  EXPECT_EQ(cur(AUTO_LABEL).text.s, "COMPUTE total = a" + pairs.substr(0, 88) + "... (auto)");
 }
 
 TEST_F(OverwriteTest, ANewNameFollowsTheRulesAndIsNotTakenYet) {

@@ -10,6 +10,7 @@
 #include "quordlg/interpreter.h"
 
 using cbfw::op;
+using opsfx::ids;
 using opsfx::log;
 using opsfx::P;
 using opsfx::op32;
@@ -29,13 +30,6 @@ void seenOp(const OpWords& w, int32_t p) {
 constexpr int32_t WINSTATE = 30;
 void winStateOp(const OpWords& w, int32_t p) {
   log().push_back(std::string("window ") + (plat::testing::enabled(_GETCTLWINDOW(p, w.pp(1))) ? "on" : "off"));
-}
-
-OpWords ids(std::initializer_list<int32_t> params) {
-  std::array<int32_t, 5> a{};
-  size_t i = 0;
-  for (int32_t v : params) a[i++] = v;
-  return OpWords::fromParams(a);
 }
 
 // The dialog every case starts from.

@@ -202,3 +202,14 @@ TEST_F(ExpressionCheckTest, LineBreaksAreSentAsBlanksAndAnInactiveExpressionIsNo
   EXPECT_EQ(submissions(), before + 1);
   EXPECT_EQ(lastSubmission().rfind("COMPUTE", 0), 0u);
 }
+
+TEST_F(ExpressionCheckTest, ACheckTextTheHeapRefusesIsReportedAndNothingIsLocked) {
+  pt::failAllocation(1);
+  _VALIDATECOMPUTEEXPRESSION(OpWords::fromParams({EXPR, 0, OK, 0, 0}), P);
+  EXPECT_EQ(pt::transcript().back(), "outofmemory");
+  EXPECT_EQ(rec().stop, 1) << "the dialog stays open";
+  EXPECT_EQ(_LOCKEDPROCEDURE(), -1);
+  EXPECT_TRUE(pt::enabled(win_));
+  EXPECT_EQ(submissions(), 0u);
+  EXPECT_EQ(value(EXPR)->text.s, "income + bonus");
+}

@@ -7,23 +7,18 @@
 #include <vector>
 
 #include "../engine/dialog_fixture.h"
+#include "../engine/ops_fixture.h"
 #include "engine/library_state.h"
 #include "platform/testing/files.h"
 #include "platform/win16.h"
 #include "quordlg/file_actions.h"
 
 namespace pt = plat::testing;
+using opsfx::ids;
 
 namespace {
 
 constexpr int32_t P = 50, MAIN = 150;
-
-OpWords ids(std::initializer_list<int32_t> params) {
-  std::array<int32_t, 5> a{};
-  size_t i = 0;
-  for (int32_t v : params) a[i++] = v;
-  return OpWords::fromParams(a);
-}
 
 // _LOADFILES's words: edit (+9000 save), file list, options, static, directory list.
 OpWords loadFiles(int16_t options, bool save = false) {

@@ -8,18 +8,12 @@
 #include "quordlg/layers.h"
 #include "quordlg/syntax.h"
 
+using opsfx::ids;
 using opsfx::P;
 
 namespace {
 
 using Texts = std::vector<std::string>;
-
-OpWords ids(std::initializer_list<int32_t> params) {
-  std::array<int32_t, 5> a{};
-  size_t i = 0;
-  for (int32_t v : params) a[i++] = v;
-  return OpWords::fromParams(a);
-}
 
 // 400 the title static, 410 an edit and 420 a string list on three layers,
 // 430 Next and 440 Previous on three layers, 450 a plain string list, 460 a

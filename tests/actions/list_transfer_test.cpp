@@ -17,6 +17,7 @@
 #include "quordlg/list_transfer.h"
 
 namespace pt = plat::testing;
+using opsfx::ids;
 using opsfx::log;
 using opsfx::op32;
 using opsfx::P;
@@ -29,13 +30,6 @@ constexpr int32_t SOURCE = 101, TARGET = 102, ARROW = 103, NUMERIC = 104, NOMIX 
 // Test action: logs the control and event it names.
 constexpr int32_t SEEN = 29;
 void seenOp(const OpWords& w, int32_t) { log().push_back(std::to_string(w.pp(1)) + ":" + std::to_string(w.pp(3))); }
-
-OpWords ids(std::initializer_list<int32_t> params) {
-  std::array<int32_t, 5> a{};
-  size_t i = 0;
-  for (int32_t v : params) a[i++] = v;
-  return OpWords::fromParams(a);
-}
 
 cbfw::File dialogFile() {
   cbfw::File f;
@@ -85,21 +79,7 @@ class ListTransferTest : public OpsTest {
   }
 
   static int32_t addEntry(const char* name, int16_t type, uint8_t width, int32_t position = 0) {
-    DlgDictEntry e;
-    e.name = name;
-    e.type = type;
-    e.visible = 1;
-    e.width = width;
-    e.position = position != 0 ? position : int32_t(_DLGDICT.entries.size()) + 1;
-    e.index = e.position;
-    _DLGDICT.entries.push_back(e);
-    _DLGDICT.entriesUsed = int32_t(_DLGDICT.entries.size());
-    VarDescriptor d;
-    std::strncpy(d.name, name, 64);
-    d.type = type == 1 ? 1 : 2;
-    d.width = width;
-    pt::addVariable(d);
-    return int32_t(_DLGDICT.entries.size()) - 1;
+    return opsfx::addVariableEntry(name, type, width, position);
   }
   // The list's items, drawn into its window.
   static void fillList(int32_t id, const std::vector<int32_t>& entries, int16_t kind = 0) {

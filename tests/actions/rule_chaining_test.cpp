@@ -17,6 +17,7 @@
 #include "quordlg/rule_actions.h"
 
 namespace pt = plat::testing;
+using opsfx::ids;
 using opsfx::log;
 using opsfx::op32;
 using opsfx::P;
@@ -26,13 +27,6 @@ namespace {
 // Test action: logs the control and event it names.
 constexpr int32_t SEEN = 29;
 void seenOp(const OpWords& w, int32_t) { log().push_back(std::to_string(w.pp(1)) + " ev" + std::to_string(w.pp(3))); }
-
-OpWords ids(std::initializer_list<int32_t> params) {
-  std::array<int32_t, 5> a{};
-  size_t i = 0;
-  for (int32_t v : params) a[i++] = v;
-  return OpWords::fromParams(a);
-}
 
 // 10, 11 push buttons (11 logs its event 1), 301 check box, 311/312 radio
 // group, 321 edit (20), 322 edit (10), 331 string list, 332 variable list,
@@ -100,21 +94,7 @@ class RuleChainingTest : public OpsTest {
   }
   // A dictionary entry with an engine variable of that width behind it.
   static int32_t variable(const char* name, int16_t type, uint8_t width) {
-    DlgDictEntry e;
-    e.name = name;
-    e.type = type;
-    e.visible = 1;
-    e.width = width;
-    e.position = int32_t(_DLGDICT.entries.size()) + 1;
-    e.index = e.position;
-    _DLGDICT.entries.push_back(e);
-    _DLGDICT.entriesUsed = int32_t(_DLGDICT.entries.size());
-    VarDescriptor d;
-    std::strncpy(d.name, name, 64);
-    d.type = type == 1 ? 1 : 2;
-    d.width = width;
-    pt::addVariable(d);
-    return int32_t(_DLGDICT.entries.size()) - 1;
+    return opsfx::addVariableEntry(name, type, width);
   }
   static void addVariableItem(ValueRecord& r, int32_t entry) {
     SLIST_ADD(r.list.get(), 0, _DLGDICT.entries[size_t(entry)].name.c_str(),

@@ -10,6 +10,7 @@
 #include "quordlg/engine.h"
 #include "quordlg/summary_actions.h"
 
+using opsfx::ids;
 using opsfx::log;
 using opsfx::op32;
 
@@ -46,13 +47,6 @@ cbfw::File dialogFile() {
   d.check(265);
   d.check(199);
   return f;
-}
-
-OpWords params(std::initializer_list<int32_t> p) {
-  std::array<int32_t, 5> a{};
-  size_t i = 0;
-  for (int32_t v : p) a[i++] = v;
-  return OpWords::fromParams(a);
 }
 
 class SummaryTest : public OpsTest {
@@ -92,7 +86,7 @@ class SummaryTest : public OpsTest {
   std::string keptText(int32_t id) { return kept(AGG, vi(id, AGG)).text.s; }
 
   // Function mode of action 138 on list 331.
-  void aggregateFunction(int32_t list = 331) { _AGGREGATEFNTOSEL(params({0, list, 341, 275, 285}), AGG); }
+  void aggregateFunction(int32_t list = 331) { _AGGREGATEFNTOSEL(ids({0, list, 341, 275, 285}), AGG); }
 
   static std::vector<int16_t> alertNumbers() {
     std::vector<int16_t> out;
@@ -168,7 +162,7 @@ TEST_F(SummaryTest, FunctionModeKeepsTargetAndLabel) {
   EXPECT_EQ(radioAt(331, 1), 242);
   EXPECT_EQ(log(), (std::vector<std::string>{"331 ev6", "331 ev7"}));
   // Plain mode brings back the source names; the attributes stay.
-  _AGGREGATEFNTOSEL(params({0, 9331, 341, 0, 0}), AGG);
+  _AGGREGATEFNTOSEL(ids({0, 9331, 341, 0, 0}), AGG);
   EXPECT_EQ(itemsOf(331), (std::vector<std::string>{"S", "U"}));
   EXPECT_EQ(radioAt(331, 0), 242);
 }
@@ -177,19 +171,19 @@ TEST_F(SummaryTest, GateHoldsTheWritersBack) {
   items(331, {"S"});
   setText(341, "MEAN");
   cur(10, AGG).enabled = 0;
-  _AGGREGATEFNTOSEL(params({10, 331, 341, 275, 285}), AGG);
-  _AGGREGATEFNTOSEL(params({260, 331, 341, 275, 285}), AGG);  // a check box that is clear
+  _AGGREGATEFNTOSEL(ids({10, 331, 341, 275, 285}), AGG);
+  _AGGREGATEFNTOSEL(ids({260, 331, 341, 275, 285}), AGG);  // a check box that is clear
   EXPECT_EQ(itemsOf(331), std::vector<std::string>{"S"});
   EXPECT_TRUE(log().empty());
-  _AGGREGATEFNTOSEL(params({0, 331, 341, 275, 9999}), AGG);
+  _AGGREGATEFNTOSEL(ids({0, 331, 341, 275, 9999}), AGG);
   EXPECT_EQ(alertNumbers(), std::vector<int16_t>{1068}) << "a missing edit is named, not written through";
   EXPECT_EQ(itemsOf(331), std::vector<std::string>{"S"});
 }
 
 TEST_F(SummaryTest, NameAndLabelRoundTrip) {
   items(331, {"S_1 = MEAN(S)", "NEW"}, {0});
-  const OpWords nameMode = params({0, 331, 0, 321, 322});
-  const OpWords readName = params({331, 342, 321, 322, 0});
+  const OpWords nameMode = ids({0, 331, 0, 321, 322});
+  const OpWords readName = ids({331, 342, 321, 322, 0});
   struct Case {
     std::string name, label, item;
   };
@@ -220,7 +214,7 @@ TEST_F(SummaryTest, FunctionReadBack) {
   W::resourceString(1616, "PIN");
   W::resourceString(1615, "POUT");
   W::resourceString(1617, "PBOTH");
-  const OpWords readFunction = params({331, 0, 0, 0, 240});
+  const OpWords readFunction = ids({331, 0, 0, 0, 240});
   items(331, {"A 'x = y' = PIN(S 1.5 2)", "B = MEAN(S 3)", "C = POUT(S)"});
   // Give the items their buttons through the writer.
   check(243);
@@ -260,8 +254,8 @@ TEST_F(SummaryTest, FunctionReadBack) {
 TEST_F(SummaryTest, ChartItemsRoundTrip) {
   W::resourceString(3416, "P");
   items(332, {"V", "W"}, {0, 1});
-  const OpWords write = params({0, 332, 341, 275, 285});
-  const OpWords read = params({332, 160, 275, 285, 0});
+  const OpWords write = ids({0, 332, 341, 275, 285});
+  const OpWords read = ids({332, 160, 275, 285, 0});
   struct Case {
     std::string key, one, first, second;
     int32_t radio;
@@ -296,7 +290,7 @@ TEST_F(SummaryTest, ChartItemsRoundTrip) {
     WIN_LIST_SET_SEL(ctl(332, AGG), 1, 1);
   }
   EXPECT_EQ(radioAt(332, 1), 172) << "every selected item";
-  _SUMMARYFNTOSEL(params({0, 9332, 0, 0, 0}), AGG);
+  _SUMMARYFNTOSEL(ids({0, 9332, 0, 0, 0}), AGG);
   EXPECT_EQ(itemsOf(332), (std::vector<std::string>{"V", "W"}));
   EXPECT_TRUE(alertNumbers().empty());
 }
@@ -304,18 +298,18 @@ TEST_F(SummaryTest, ChartItemsRoundTrip) {
 TEST_F(SummaryTest, MarkersOnTheFirstSelectedItem) {
   W::resourceString(5000, " *");
   items(331, {"AGE", "SEX"}, {0});
-  _FORMATLISTSELWITHRES(params({331, 0, 1, 5000, 241}), AGG);
-  _FORMATLISTSELWITHRES(params({331, 0, 1, 5000, 241}), AGG);
+  _FORMATLISTSELWITHRES(ids({331, 0, 1, 5000, 241}), AGG);
+  _FORMATLISTSELWITHRES(ids({331, 0, 1, 5000, 241}), AGG);
   EXPECT_EQ(itemsOf(331), (std::vector<std::string>{"AGE * *", "SEX"}));
   EXPECT_EQ(radioAt(331, 0), 241);
-  _FORMATLISTSELWITHRES(params({331, 0, 0, 5000, 0}), AGG);
+  _FORMATLISTSELWITHRES(ids({331, 0, 0, 5000, 0}), AGG);
   EXPECT_EQ(cur(241, AGG).value, 1) << "show checks the kept button";
-  _FORMATLISTSELWITHRES(params({331, 0, 2, 5000, 242}), AGG);
+  _FORMATLISTSELWITHRES(ids({331, 0, 2, 5000, 242}), AGG);
   EXPECT_EQ(itemsOf(331), (std::vector<std::string>{"AGE", "SEX"})) << "cut at the first marker";
   EXPECT_EQ(radioAt(331, 0), 242);
   EXPECT_TRUE(log().empty()) << "no event on the list";
   // A missing marker text changes nothing.
-  _FORMATLISTSELWITHRES(params({331, 0, 2, 5001, 242}), AGG);
+  _FORMATLISTSELWITHRES(ids({331, 0, 2, 5001, 242}), AGG);
   EXPECT_EQ(itemsOf(331), (std::vector<std::string>{"AGE", "SEX"}));
   EXPECT_EQ(alertNumbers(), std::vector<int16_t>{1078});
 }

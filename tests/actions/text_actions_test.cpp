@@ -9,18 +9,12 @@
 #include "quordlg/dictionary.h"
 #include "quordlg/text_actions.h"
 
+using opsfx::ids;
 using opsfx::P;
 
 namespace {
 
 using Texts = std::vector<std::string>;
-
-OpWords ids(std::initializer_list<int32_t> params) {
-  std::array<int32_t, 5> a{};
-  size_t i = 0;
-  for (int32_t v : params) a[i++] = v;
-  return OpWords::fromParams(a);
-}
 
 // 501, 502 edits (21 bytes), 503 a short edit (6), 504 an edit of another
 // type mask, 511, 512, 513 statics (41), 514 a short static (8), 520 a

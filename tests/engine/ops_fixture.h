@@ -3,6 +3,8 @@
 // definition may name test actions (numbers of empty slots), which are bound
 // to recording routines after the load.
 #pragma once
+#include <array>
+#include <cstring>
 #include <map>
 #include <set>
 #include <string>
@@ -13,6 +15,7 @@
 #include "platform/testing/world.h"
 #include "quordlg/engine.h"
 #include "quordlg/control_support.h"
+#include "quordlg/dictionary.h"
 #include "quordlg/value_copies.h"
 
 namespace opsfx {
@@ -28,12 +31,41 @@ inline std::vector<std::string>& log() {
 
 inline long quietHandler(WINDOW, EVENT*) { return 1; }
 
-// An op given by its five int32 parameters (negative ids keep their sign).
-inline cbfw::Op op32(int32_t action, std::initializer_list<int32_t> params) {
+// Up to five int32 parameters of an op, the rest 0.
+inline std::array<int32_t, 5> params5(std::initializer_list<int32_t> params) {
   std::array<int32_t, 5> a{};
   size_t i = 0;
   for (int32_t v : params) a[i++] = v;
-  return cbfw::opParams(action, a);
+  return a;
+}
+
+// An op given by its five int32 parameters (negative ids keep their sign).
+inline cbfw::Op op32(int32_t action, std::initializer_list<int32_t> params) {
+  return cbfw::opParams(action, params5(params));
+}
+
+// The words an action is called with, from the op's int32 parameters.
+inline OpWords ids(std::initializer_list<int32_t> params) { return OpWords::fromParams(params5(params)); }
+
+// A dictionary entry at the next position (or the one given) with an engine
+// variable of that type (1 numeric, else string) and width behind it; its
+// entry number.
+inline int32_t addVariableEntry(const char* name, int16_t type, uint8_t width, int32_t position = 0) {
+  DlgDictEntry e;
+  e.name = name;
+  e.type = type;
+  e.visible = 1;
+  e.width = width;
+  e.position = position != 0 ? position : int32_t(_DLGDICT.entries.size()) + 1;
+  e.index = e.position;
+  _DLGDICT.entries.push_back(e);
+  _DLGDICT.entriesUsed = int32_t(_DLGDICT.entries.size());
+  VarDescriptor d;
+  std::strncpy(d.name, name, 64);
+  d.type = type == 1 ? 1 : 2;
+  d.width = width;
+  plat::testing::addVariable(d);
+  return int32_t(_DLGDICT.entries.size()) - 1;
 }
 
 }  // namespace opsfx

@@ -93,22 +93,7 @@ class VariableGadgetTest : public OpsTest {
     fill(SOURCE, {AGE, ROWTYPE, EDUC, VARNAME, INCOME});
     log().clear();
   }
-  void addEntry(const char* name) {
-    DlgDictEntry e;
-    e.name = name;
-    e.type = 1;
-    e.visible = 1;
-    e.width = 8;
-    e.position = int32_t(_DLGDICT.entries.size()) + 1;
-    e.index = e.position;
-    _DLGDICT.entries.push_back(e);
-    _DLGDICT.entriesUsed = int32_t(_DLGDICT.entries.size());
-    VarDescriptor d;
-    std::strncpy(d.name, name, 64);
-    d.type = 1;
-    d.width = 8;
-    pt::addVariable(d);
-  }
+  void addEntry(const char* name) { opsfx::addVariableEntry(name, 1, 8); }
   void fill(int32_t id, const std::vector<int32_t>& entries) {
     ValueRecord& r = cur(id, p_);
     r.list.reset(SLIST_NEW());

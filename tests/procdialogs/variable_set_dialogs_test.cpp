@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../engine/dialog_fixture.h"
+#include "sets_fixture.h"
 #include "platform/quoripc.h"
 #include "platform/quormgr.h"
 #include "platform/testing/files.h"
@@ -19,43 +19,19 @@ namespace pt = plat::testing;
 
 namespace {
 
-constexpr int32_t P = 50, MAIN = 150, SOURCE = 10;
-constexpr int32_t DEFINE = 173, USE = 174;
-constexpr const char* kSetsPath = "C:\\SETS\\USER.SET";
+using setsfx::DEFINE;
+using setsfx::kSetsPath;
+using setsfx::MAIN;
+using setsfx::readHostFile;
+using setsfx::SOURCE;
+using setsfx::USE;
 using Texts = std::vector<std::string>;
 
-VarDescriptor var(const std::string& name) {
-  VarDescriptor d;
-  std::strncpy(d.name, name.c_str(), sizeof d.name - 1);
-  return d;
-}
-
-std::string readHostFile(const std::string& path) {
-  std::FILE* f = std::fopen(pt::hostPath(path).c_str(), "rb");
-  if (f == nullptr) return "<missing>";
-  std::string out;
-  char buf[512];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-  std::fclose(f);
-  return out;
-}
-
-class SetDialogsTest : public DialogTest {
+class SetDialogsTest : public SetsTest {
  protected:
   void SetUp() override {
-    DialogTest::SetUp();
-    QUORMGR_DATA_65 = kSetsPath;
-    pt::makeDirectory("C:\\SETS");
-    pt::resourceString(1123, "$ALL");
-    pt::resourceString(1124, "$NEW");
-    for (const char* n : {"age", "income", "region", "sex"}) pt::addVariable(var(n));
-    cbfw::File f;
-    cbfw::Dialog& d = f.proc(P).dialog(MAIN);
-    d.push(1);
-    d.push(2);
-    d.varList(SOURCE).source().typeMask(7);
-    f.proc(P).defaultOp(cbfw::op(1, {SOURCE}));
+    SetsTest::SetUp();
+    cbfw::File& f = file_;
     cbfw::Dialog& def = f.proc(DEFINE).dialog(100 + DEFINE);
     def.push(1).on(0, {cbfw::op(13, {1})});
     def.push(2);
@@ -71,12 +47,7 @@ class SetDialogsTest : public DialogTest {
     use.stringList(100);
     use.push(110);
     use.stringList(120);
-    start(f);
-    _BUILDDLGDICT();
-  }
-  void TearDown() override {
-    QUORMGR_DATA_65 = nullptr;
-    DialogTest::TearDown();
+    startSets();
   }
 
   WINDOW openDialog(int32_t p) {

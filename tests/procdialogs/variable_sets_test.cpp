@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../engine/dialog_fixture.h"
+#include "sets_fixture.h"
 #include "platform/testing/files.h"
 #include "platform/quoripc.h"
 #include "platform/quormgr.h"
@@ -18,29 +18,16 @@ namespace pt = plat::testing;
 
 namespace {
 
-constexpr int32_t P = 50, MAIN = 150, SOURCE = 10;
-constexpr int32_t DEFINE = 173, USE = 174;
-constexpr const char* kSetsPath = "C:\\SETS\\USER.SET";
-
-VarDescriptor var(const std::string& name, uint8_t type = 1) {
-  VarDescriptor d;
-  std::strncpy(d.name, name.c_str(), sizeof d.name - 1);
-  d.type = type;
-  return d;
-}
+using setsfx::DEFINE;
+using setsfx::kSetsPath;
+using setsfx::MAIN;
+using setsfx::P;
+using setsfx::readHostFile;
+using setsfx::SOURCE;
+using setsfx::USE;
+using setsfx::var;
 
 std::vector<uint8_t> bytesOf(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
-
-std::string readHostFile(const std::string& path) {
-  std::FILE* f = std::fopen(pt::hostPath(path).c_str(), "rb");
-  if (f == nullptr) return "<missing>";
-  std::string out;
-  char buf[512];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-  std::fclose(f);
-  return out;
-}
 
 SLIST textList(const std::vector<std::string>& texts) {
   const SLIST l = SLIST_NEW();
@@ -64,22 +51,12 @@ std::vector<std::string> table() {
 
 using Texts = std::vector<std::string>;
 
-class VariableSetsTest : public DialogTest {
+class VariableSetsTest : public SetsTest {
  protected:
   void SetUp() override {
-    DialogTest::SetUp();
-    QUORMGR_DATA_65 = kSetsPath;
-    pt::makeDirectory("C:\\SETS");
-    pt::resourceString(1123, "$ALL");
-    pt::resourceString(1124, "$NEW");
+    SetsTest::SetUp();
     pt::resourceString(4650, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_");
-    for (const char* n : {"age", "income", "region", "sex"}) pt::addVariable(var(n));
-    cbfw::File f;
-    cbfw::Dialog& d = f.proc(P).dialog(MAIN);
-    d.push(1);
-    d.push(2);
-    d.varList(SOURCE).source().typeMask(7);
-    f.proc(P).defaultOp(cbfw::op(1, {SOURCE}));
+    cbfw::File& f = file_;
     cbfw::Dialog& def = f.proc(DEFINE).dialog(100 + DEFINE);
     def.push(1);
     def.push(2);
@@ -88,12 +65,7 @@ class VariableSetsTest : public DialogTest {
     use.push(1);
     use.push(2);
     use.stringList(varsets::kInUseListId);
-    start(f);
-    _BUILDDLGDICT();
-  }
-  void TearDown() override {
-    QUORMGR_DATA_65 = nullptr;
-    DialogTest::TearDown();
+    startSets();
   }
 
   static int16_t readFile(const std::string& bytes) {
