@@ -6,8 +6,9 @@
 //                COMPUTE and TITLE, made of edit texts, EXPORT with its
 //                temporary output file, INCLUDE, whose dialog is the
 //                common open dialog, REPORT with summaries in rows,
-//                and RECODE into new variables, with its old-to-new
-//                values and the new variables' labels;
+//                the definition and frequencies of multiple-response
+//                sets, and RECODE into new variables, with its
+//                old-to-new values and the new variables' labels;
 //   dialogs.txt  the host's dialog resources: the window of every control
 //                of those procedures' dialogs, and the variables window;
 //   strings.txt  the host string resources the library reads at start-up
@@ -394,6 +395,87 @@ void recode(cbfw::File& f) {
   p.command("").subcommand("!1");
 }
 
+// Multiple-response sets: the define dialog (procedure 98) makes a set of
+// variables that record one question, and the frequencies of sets
+// (procedure 92) counts it.  Their callbacks do the work; the ops hand them
+// each event.  The chosen set's definition goes into hidden layered
+// controls, from which the command is built.
+//   MULT RESPONSE
+//     /GROUPS= $JOBS 'Jobs held' (hours jobsat (1))
+//     /FREQUENCIES= $JOBS.
+void multipleResponse(cbfw::File& f) {
+  constexpr int32_t kCustomCallback = 13, kCheckRadio = 41;
+  const auto callback = [](int32_t code, int16_t second = 0, int16_t third = 0) {
+    return op(kCustomCallback, {lo(code), 0, second, 0, third, 0});
+  };
+  {
+    constexpr int32_t kVariables = 100, kMemberArrow = 110, kMembers = 120, kDichotomies = 130;
+    constexpr int32_t kCounted = 150, kRangeMin = 170, kName = 200, kLabel = 210, kSets = 250;
+    cbfw::Proc& p = f.proc(98);
+    cbfw::Dialog& d = p.dialog(198);
+    d.title = "Define Multiple Response Sets";
+    d.varList(kVariables).source().typeMask(kAnyVariable).label("Set Definition");
+    d.push(kMemberArrow).label(">").on(kPressed, {op(kMoveSelectToList, {lo(kVariables), 0, lo(kMembers), 0}),
+                                                    callback(kMemberArrow)});
+    d.varList(kMembers).typeMask(kAnyVariable).label("Variables in Set");
+    d.radioGroup({kDichotomies, kDichotomies + 1});
+    label(d, kDichotomies, "Dichotomies");
+    label(d, kDichotomies + 1, "Categories");
+    for (int32_t radio : {kDichotomies, kDichotomies + 1}) {
+      for (cbfw::Control& c : d.controls)
+        if (c.id == radio) c.on(0, {callback(radio)});
+    }
+    const auto edit = [&](int32_t id, int16_t bytes, const char* caption) -> cbfw::Control& {
+      return d.edit(id, bytes).label(caption).on(0, {callback(id)}).on(1, {callback(id)}).on(2, {callback(id)});
+    };
+    edit(kCounted, 9, "Counted value").validation(39).data32(0, -2147483647).data32(4, 2147483647);
+    edit(kRangeMin, 9, "Range").validation(39).data32(0, -2147483647).data32(4, 2147483647);
+    edit(kRangeMin + 1, 9, "through").validation(39).data32(0, -2147483647).data32(4, 2147483647);
+    edit(kName, 9, "Name");
+    d.edit(kLabel, 121).label("Label");
+    d.push(220).label("Add").on(kPressed, {callback(220)});
+    d.push(230).label("Change").on(kPressed, {callback(230)});
+    d.push(240).label("Remove").on(kPressed, {callback(240)});
+    d.stringList(kSets).label("Mult Response Sets").on(kSelectionChanged, {callback(kSets)});
+    okRow(d);
+    for (cbfw::Control& c : d.controls)
+      if (c.id == kOk) c.on(0, {callback(kOk)});
+    p.defaultOp(op(kFillFromDict, {lo(kVariables)}));
+    p.defaultOp(op(kCheckRadio, {lo(kDichotomies)}));
+  }
+  {
+    constexpr int32_t kAvailable = 100, kArrow = 120, kChosen = 150, kRefresh = 75;
+    constexpr int16_t kRight = 2, kLeft = 1;
+    cbfw::Proc& p = f.proc(92);
+    cbfw::Dialog& d = p.dialog(192);
+    d.title = "Multiple Response Frequencies";
+    d.stringList(kAvailable).label("Mult Response Sets");
+    d.push(kArrow).label(">").on(kPressed, {callback(kArrow, kRight)});
+    d.push(kArrow + 1).label("<").on(kPressed, {callback(kArrow, kLeft)});
+    d.stringList(kChosen).label("Table(s) for");
+    // the define dialog's OK presses this one to have the sets offered again
+    d.push(kRefresh).on(kPressed, {callback(0, 0, 1)});
+    d.layered(70, Kind::Edit, 20, 10);
+    d.layered(71, Kind::Edit, 20, 121);
+    d.layered(72, Kind::Edit, 20, 12);
+    d.layered(73, Kind::Edit, 20, 12);
+    d.layered(74, Kind::SList, 20);
+    okRow(d);
+    for (cbfw::Control& c : d.controls)
+      if (c.id == kOk) c.on(0, {callback(kOk)});
+    d.push(9000 + 192).on(0, {callback(8)});
+    cbfw::CommandBuilder c = p.command("MULT RESPONSE");
+    c.subcommand("/GROUPS=")
+        .entry(9070, " ", "", "", "", 4)
+        .entry(71, " ", "", "~", "", 2)
+        .entry(9074, " (", "", "!", "", 2)
+        .entry(72, "(", ")", "", "", 2)
+        .entry(73, " ", "", "", "", 2)
+        .entry(9074, ")", "", "?", "", 2);
+    c.subcommand("/FREQUENCIES=").entry(70, " ", "", "", "", 4);
+  }
+}
+
 // REPORT, summaries in rows: the columns and break variables picked from
 // the file's variables; a Format sub-dialog for the selected column,
 // Summary, Options and Format sub-dialogs for the selected break and a page
@@ -712,6 +794,7 @@ int main(int argc, char** argv) {
   include(f);
   recode(f);
   reportRows(f);
+  multipleResponse(f);
   f.present(94, true);    // 194: DISPLAY DICTIONARY
   f.present(183, true);   // 283: EXECUTE
   if (!f.write(dir + "QUORDLG.CBF")) {

@@ -8,6 +8,7 @@
 #include "platform/quoripc.h"
 #include "quordlg/control_state.h"
 #include "quordlg/pair_range_lists.h"
+#include "quordlg/syntax.h"
 
 using opsfx::P;
 
@@ -262,6 +263,37 @@ TEST_F(PairRangeTest, RangeItemsAreBuiltFromTheCheckedSlotAndReadBack) {
     c.verify(*this);
     EXPECT_EQ(messageNumbers(), std::vector<int16_t>{});
   }
+}
+
+TEST_F(PairRangeTest, ARebuiltItemKeepsItsElementData) {
+  // Two variable-list items whose element data carries an attribute chain:
+  // the new texts take over the same records, and the list still owns and
+  // frees them once (the sanitizer build sees any second free).
+  SLIST l = SLIST_NEW();
+  std::vector<VlElementHeader*> headers;
+  for (const char* t : {"A(1)", "B(2)"}) {
+    VlElementHeader* h = _NEWVLELEMENT(0, 0);
+    ASSERT_NE(_ATTACHCONSTRAINT(h, "x", 1, "0"), nullptr);
+    headers.push_back(h);
+    SLIST_ADD(l, 0, t, reinterpret_cast<SLIST_DATA>(h));
+    WIN_LIST_ADD(ctl(430), -1, t);
+  }
+  cur(430).list = OwnedSList(l, true);
+  cur(430).value = 2;
+  select(430, {0, 1});
+  check(420);
+  put(410, "9");
+  _REPLACESELFROMRANGE(ids({1, 430, 410, 420}), P);
+  EXPECT_EQ(lines(430), (Texts{"A(9)", "B(9)"}));
+  SLIST now = cur(430).list.get();
+  size_t k = 0;
+  for (SLIST_ELT e = SLIST_FIRST(now); e != 0; e = SLIST_NEXT(now, e), ++k) {
+    SLIST_DATA d = 0;
+    SLIST_GET(now, e, &d);
+    EXPECT_EQ(reinterpret_cast<VlElementHeader*>(d), headers[k]);
+    EXPECT_NE(_CONSTRAINTOF(headers[k]), nullptr);
+  }
+  EXPECT_EQ(k, 2u);
 }
 
 TEST_F(PairRangeTest, AnIncompleteOrWrongValueLeavesTheRangeItems) {

@@ -224,6 +224,34 @@ TEST_F(QuorhostTest, RecodeScriptNamesPairsAndEditsTheValueList) {
       << r.out;
 }
 
+// The sample's multiple-response dialogs end to end: a set defined from two
+// variables, the analysis's menu item enabled by the define dialog's OK, the
+// set offered and chosen, and its definition in the command.
+TEST_F(QuorhostTest, MultipleResponseSetIsDefinedAndCounted) {
+  Outcome r = run({std::string(QUORDLG_SOURCE_DIR) + "/tools/quorhost/scripts/multiple-response.qs"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<std::string> lines;
+  for (const std::string& l : r.lines())
+    if (l.rfind("menuitem ", 0) != 0 || l.rfind("menuitem 192 ", 0) == 0) lines.push_back(l);
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "init 1",
+                       "open 198",
+                       "show 220 enabled=1 value=0",
+                       "show 120 enabled=1 items=[] selected=[]",
+                       "show 250 enabled=1 items=[\"$JOBS\"] selected=[]",
+                       "close 198",
+                       "menu 198 1",
+                       "menuitem 192 enabled",
+                       "open 192",
+                       "menu 192 1",
+                       "show 150 enabled=1 items=[\"$JOBS\"] selected=[0]",
+                       "submit \"MULT RESPONSE\\n  /GROUPS= $JOBS 'Jobs held' (hours jobsat (1))\\n  /FREQUENCIES= $JOBS.\\n\"",
+                       "front output",
+                       "close 192",
+                   }))
+      << r.out;
+}
+
 // The sample's map keeps its own procedures and built-in commands on the
 // menu and takes away every procedure it lacks.
 TEST_F(QuorhostTest, SampleMapDecidesTheMenuItems) {
