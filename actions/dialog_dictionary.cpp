@@ -9,6 +9,7 @@
 #include "quordlg/dictionary.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <new>
 #include <numeric>
@@ -69,10 +70,12 @@ struct Candidate {
   int16_t width = 0;
 };
 
-// A name of 1 to 8 characters as a number that orders as the names do:
-// the bytes from the first on, the first one's sign bit flipped so that
-// bytes of 128 and more come first, blanks after the end as zeros.
-uint64_t nameKey(const std::string& name) {
+// A name of 0 to 8 characters (no NUL) as a number: the bytes from the first
+// on, the first one's sign bit flipped, blanks after the end as zeros.  The
+// number gives the name back, and for names of 1 to 8 characters it orders
+// as the names do (bytes of 128 and more first); only the empty name, which
+// sorts before every other, breaks that order.
+uint64_t nameKey(std::string_view name) {
   uint64_t key = 0;
   for (size_t i = 0; i < 8; ++i) {
     uint8_t b = i < name.size() ? uint8_t(name[i]) : 0;
@@ -80,6 +83,59 @@ uint64_t nameKey(const std::string& name) {
     key = key << 8 | b;
   }
   return key;
+}
+
+// The name a key stands for, into text.
+void assignNameOfKey(std::string& text, uint64_t key) {
+  char bytes[8];
+  size_t n = 0;
+  for (size_t i = 0; i < 8; ++i) {
+    uint8_t b = uint8_t(key >> (56 - 8 * i));
+    if (i == 0) b ^= 0x80;
+    if (b == 0) break;
+    bytes[n++] = char(b);
+  }
+  text.assign(bytes, n);
+}
+
+std::string nameOfKey(uint64_t key) {
+  std::string text;
+  assignNameOfKey(text, key);
+  return text;
+}
+
+// One variable the build enters, in a record small enough that sorting and
+// gathering thousands of them stays in the cache: the name is its key.
+struct Item {
+  uint64_t key = 0;
+  int32_t index = 0;
+  int16_t type = 0;
+  int16_t width = 0;
+};
+
+// A stable sort by key: a byte at a time from the last, each pass a
+// counting sort, skipping the bytes every key shares.  No comparison, so
+// the cost per item is the same at any size and for any names.
+void sortByKey(std::vector<Item>& items) {
+  const size_t n = items.size();
+  if (n < 2) return;
+  std::vector<std::array<uint32_t, 256>> counts(8);
+  for (auto& c : counts) c.fill(0);
+  for (const Item& x : items)
+    for (size_t b = 0; b < 8; ++b) ++counts[b][size_t(x.key >> (8 * b)) & 0xFF];
+  std::vector<Item> other(n);
+  for (size_t b = 0; b < 8; ++b) {
+    std::array<uint32_t, 256>& c = counts[b];
+    if (c[size_t(items[0].key >> (8 * b)) & 0xFF] == n) continue;
+    uint32_t start = 0;
+    for (uint32_t& k : c) {
+      const uint32_t here = k;
+      k = start;
+      start += here;
+    }
+    for (const Item& x : items) other[c[size_t(x.key >> (8 * b)) & 0xFF]++] = x;
+    items.swap(other);
+  }
 }
 
 // The build's literal rule for a name's place among the entries in use:
@@ -233,6 +289,67 @@ void freeElement(VlElementHeader* h) {
   _DLGFREE(h);
 }
 
+SLIST filter(int16_t mask, int32_t all, std::vector<int32_t>* entries) {
+  const SLIST list = SLIST_NEW();
+  if (list == 0) return 0;
+  const DlgDict& d = _DLGDICT;
+  const int32_t built = std::min(d.built, d.entriesUsed);
+  // build-time entries, allocated from the last to the first as each would
+  // be put after the list's head; a refused block ends this pass
+  // the work lists keep their room from one filter to the next: a list of
+  // the whole file then costs no fresh memory
+  static std::vector<std::pair<int32_t, VlElementHeader*>> base, merged;
+  base.clear();
+  merged.clear();
+  base.reserve(size_t(std::max(built, 0)));
+  for (int32_t e = built - 1; e >= 0; --e) {
+    if (!taken(d.entries[size_t(e)], mask, all)) continue;
+    VlElementHeader* h = dict::newElement(e, "fDD1");
+    if (h == nullptr) break;
+    base.emplace_back(e, h);
+  }
+  std::reverse(base.begin(), base.end());
+  // added entries in entry order; a refused block ends this pass
+  std::vector<std::pair<int32_t, VlElementHeader*>> added;
+  for (int32_t e = built; e < d.entriesUsed; ++e) {
+    if (!taken(d.entries[size_t(e)], mask, all)) continue;
+    VlElementHeader* h = dict::newElement(e, "fDD2");
+    if (h == nullptr) break;
+    added.emplace_back(e, h);
+  }
+  // each added entry goes before the first element whose position is not
+  // smaller and replaces one of equal position: a merge by position in
+  // which, for one position, the latest added entry wins
+  std::stable_sort(added.begin(), added.end(), [&](const auto& x, const auto& y) {
+    return d.entries[size_t(x.first)].position < d.entries[size_t(y.first)].position;
+  });
+  if (added.empty()) merged.swap(base);
+  else merged.reserve(base.size() + added.size());
+  size_t i = 0, j = 0;
+  auto pos = [&](const std::pair<int32_t, VlElementHeader*>& x) { return d.entries[size_t(x.first)].position; };
+  while (i < base.size() || j < added.size()) {
+    if (j == added.size() || (i < base.size() && pos(base[i]) < pos(added[j]))) {
+      merged.push_back(base[i++]);
+      continue;
+    }
+    // the run of added entries with this position: the last one stays
+    size_t k = j;
+    while (k + 1 < added.size() && pos(added[k + 1]) == pos(added[j])) ++k;
+    for (size_t m = j; m < k; ++m) dict::freeElement(added[m].second);
+    while (i < base.size() && pos(base[i]) == pos(added[k])) dict::freeElement(base[i++].second);
+    merged.push_back(added[k]);
+    j = k + 1;
+  }
+  size_t m = 0;
+  for (; m < merged.size(); ++m) {
+    const DlgDictEntry& x = d.entries[size_t(merged[m].first)];
+    if (SLIST_ADD(list, 0, x.name.c_str(), reinterpret_cast<SLIST_DATA>(merged[m].second)) == 0) break;
+    if (entries != nullptr) entries->push_back(merged[m].first);
+  }
+  for (; m < merged.size(); ++m) dict::freeElement(merged[m].second);
+  return list;
+}
+
 }  // namespace dict
 
 extern "C" {
@@ -293,9 +410,10 @@ void _BUILDDLGDICT() {
   const int32_t n = QUORIPC_16(1, 0);
   // every variable that gets an entry, in file order; the limit's alert
   // shows once and ends the entering
-  std::vector<Candidate> items;
+  std::vector<Item> items;
   items.reserve(size_t(std::clamp(n, 0, kDictMaxEntries)));
   d.entries.reserve(items.capacity());
+  bool keyed = true;  // every name has 1 to 8 characters
   for (int32_t i = 1; i <= n; ++i) {
     const VarDescriptor* v = QUORIPC_53(1, i);
     if (v == nullptr) continue;
@@ -307,57 +425,44 @@ void _BUILDDLGDICT() {
       // the heap gave no block: the entry reserved for nothing is given up
       continue;
     }
-    items.push_back(Candidate{variableName(*v), i, dict::typeBit(v->type), int16_t(v->width)});
+    const size_t length = strnlen(v->name, std::min(sizeof v->name, dict::kNameMax));
+    keyed = keyed && length > 0;
+    items.push_back(Item{nameKey(std::string_view(v->name, length)), i, dict::typeBit(v->type), int16_t(v->width)});
   }
   if (d.orderInForce != 0) {
-    // the places by name: a stable sort of the items' numbers, by a key
-    // that orders as the names do when every name has 1 to 8 characters
-    std::vector<uint32_t> order(items.size());
-    std::iota(order.begin(), order.end(), 0u);
-    bool keyed = true;
-    for (const Candidate& c : items) keyed = keyed && !c.name.empty() && c.name.size() <= 8;
-    if (keyed) {
-      std::vector<std::pair<uint64_t, uint32_t>> keys(items.size());
-      for (uint32_t i = 0; i < items.size(); ++i) keys[i] = {nameKey(items[i].name), i};
-      std::sort(keys.begin(), keys.end());
-      for (size_t k = 0; k < keys.size(); ++k) order[k] = keys[k].second;
-    } else {
-      std::stable_sort(order.begin(), order.end(),
-                       [&](uint32_t a, uint32_t b) { return dict::compareNames(items[a].name, items[b].name) < 0; });
-    }
+    // the places by name: a stable sort, by key when the keys order as the
+    // names do (file order breaks ties, as the items come in file order)
     bool repeats = false;
-    for (size_t k = 1; k < order.size() && !repeats; ++k)
-      repeats = dict::compareNames(items[order[k - 1]].name, items[order[k]].name) == 0;
-    std::vector<Candidate> sorted;
-    if (repeats) {
-      // names that repeat take the places the one-by-one insertion gives them
-      for (const Candidate& c : items) {
-        const int32_t p = literalInsertPosition(sorted, c.name);
-        sorted.insert(sorted.begin() + (p - 1), c);
-      }
+    if (keyed) {
+      sortByKey(items);
+      for (size_t k = 1; k < items.size() && !repeats; ++k) repeats = items[k - 1].key == items[k].key;
     } else {
-      sorted.reserve(items.size());
-      for (uint32_t i : order) sorted.push_back(std::move(items[i]));
+      std::stable_sort(items.begin(), items.end(), [](const Item& x, const Item& y) {
+        return dict::compareNames(nameOfKey(x.key), nameOfKey(y.key)) < 0;
+      });
+      for (size_t k = 1; k < items.size() && !repeats; ++k) repeats = items[k - 1].key == items[k].key;
     }
-    for (size_t k = 0; k < sorted.size(); ++k) {
-      DlgDictEntry& x = d.entries[k];
-      x.name = std::move(sorted[k].name);
-      x.position = int32_t(k) + 1;
-      x.index = sorted[k].index;
-      x.type = sorted[k].type;
-      x.visible = 1;
-      x.width = sorted[k].width;
+    if (repeats) {
+      // names that repeat take the places the one-by-one insertion gives
+      // them: insert again, in file order
+      std::sort(items.begin(), items.end(), [](const Item& x, const Item& y) { return x.index < y.index; });
+      std::vector<Candidate> sorted;
+      for (const Item& c : items) {
+        Candidate x{nameOfKey(c.key), c.index, c.type, c.width};
+        const int32_t p = literalInsertPosition(sorted, x.name);
+        sorted.insert(sorted.begin() + (p - 1), std::move(x));
+      }
+      for (size_t k = 0; k < sorted.size(); ++k) items[k] = Item{nameKey(sorted[k].name), sorted[k].index, sorted[k].type, sorted[k].width};
     }
-  } else {
-    for (size_t k = 0; k < items.size(); ++k) {
-      DlgDictEntry& x = d.entries[k];
-      x.name = std::move(items[k].name);
-      x.position = int32_t(k) + 1;
-      x.index = items[k].index;
-      x.type = items[k].type;
-      x.visible = 1;
-      x.width = items[k].width;
-    }
+  }
+  for (size_t k = 0; k < items.size(); ++k) {
+    DlgDictEntry& x = d.entries[k];
+    assignNameOfKey(x.name, items[k].key);
+    x.position = int32_t(k) + 1;
+    x.index = items[k].index;
+    x.type = items[k].type;
+    x.visible = 1;
+    x.width = items[k].width;
   }
   d.built = d.entriesUsed;
   _PROCEDUREVECTOR[174].valuesAccepted = 0;
@@ -489,60 +594,8 @@ void _DELETEFROMDLGDICT(int32_t first, int32_t last) {
   }
 }
 
-SLIST _FILTERDLGDICT(int16_t mask, int32_t all) {
-  const SLIST list = SLIST_NEW();
-  if (list == 0) return 0;
-  const DlgDict& d = _DLGDICT;
-  const int32_t built = std::min(d.built, d.entriesUsed);
-  // build-time entries, allocated from the last to the first as each would
-  // be put after the list's head; a refused block ends this pass
-  std::vector<std::pair<int32_t, VlElementHeader*>> base;
-  for (int32_t e = built - 1; e >= 0; --e) {
-    if (!taken(d.entries[size_t(e)], mask, all)) continue;
-    VlElementHeader* h = dict::newElement(e, "fDD1");
-    if (h == nullptr) break;
-    base.emplace_back(e, h);
-  }
-  std::reverse(base.begin(), base.end());
-  // added entries in entry order; a refused block ends this pass
-  std::vector<std::pair<int32_t, VlElementHeader*>> added;
-  for (int32_t e = built; e < d.entriesUsed; ++e) {
-    if (!taken(d.entries[size_t(e)], mask, all)) continue;
-    VlElementHeader* h = dict::newElement(e, "fDD2");
-    if (h == nullptr) break;
-    added.emplace_back(e, h);
-  }
-  // each added entry goes before the first element whose position is not
-  // smaller and replaces one of equal position: a merge by position in
-  // which, for one position, the latest added entry wins
-  std::stable_sort(added.begin(), added.end(), [&](const auto& x, const auto& y) {
-    return d.entries[size_t(x.first)].position < d.entries[size_t(y.first)].position;
-  });
-  std::vector<std::pair<int32_t, VlElementHeader*>> merged;
-  merged.reserve(base.size() + added.size());
-  size_t i = 0, j = 0;
-  auto pos = [&](const std::pair<int32_t, VlElementHeader*>& x) { return d.entries[size_t(x.first)].position; };
-  while (i < base.size() || j < added.size()) {
-    if (j == added.size() || (i < base.size() && pos(base[i]) < pos(added[j]))) {
-      merged.push_back(base[i++]);
-      continue;
-    }
-    // the run of added entries with this position: the last one stays
-    size_t k = j;
-    while (k + 1 < added.size() && pos(added[k + 1]) == pos(added[j])) ++k;
-    for (size_t m = j; m < k; ++m) dict::freeElement(added[m].second);
-    while (i < base.size() && pos(base[i]) == pos(added[k])) dict::freeElement(base[i++].second);
-    merged.push_back(added[k]);
-    j = k + 1;
-  }
-  size_t m = 0;
-  for (; m < merged.size(); ++m) {
-    const DlgDictEntry& x = d.entries[size_t(merged[m].first)];
-    if (SLIST_ADD(list, 0, x.name.c_str(), reinterpret_cast<SLIST_DATA>(merged[m].second)) == 0) break;
-  }
-  for (; m < merged.size(); ++m) dict::freeElement(merged[m].second);
-  return list;
-}
+SLIST _FILTERDLGDICT(int16_t mask, int32_t all) { return dict::filter(mask, all, nullptr); }
+
 
 int16_t _TESTFILTERDLGDICT(int16_t mask) {
   for (int32_t e = 0; e < _DLGDICT.entriesUsed; ++e) {

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "quordlg/dictionary.h"
 
@@ -43,4 +44,8 @@ namespace dict {
 // that is in no list.
 VlElementHeader* newElement(int32_t e, const char* tag);
 void freeElement(VlElementHeader* h);
+
+// The filter of the dictionary into a variable list; with entries given,
+// also the entry number of each element, in the list's order.
+SLIST filter(int16_t mask, int32_t all, std::vector<int32_t>* entries);
 }  // namespace dict

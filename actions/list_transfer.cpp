@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/library_state.h"
 #include "list_support.h"
 #include "platform/quormgr.h"
 #include "platform/quorxvtw.h"
@@ -528,6 +529,122 @@ std::string formatWithTexts(const std::string& format, const std::string& a, con
   return out;
 }
 
+namespace {
+
+// A selection's tally of compatible items, kept from one count to the next
+// and brought up to date from the window's selection history, so that a
+// count after each of many clicks costs the lines clicked, not the whole
+// selection.  The tally holds what the count needs: how many selected items
+// do not fit the mask, how many are numeric (type 1) or strings (2, 4), how
+// many fit.  Whatever the history cannot tell (a change of many lines, lines
+// added or removed, a rebuilt or changed dictionary, another list) makes a
+// fresh tally of the whole selection.
+struct SelTally {
+  WINDOW win = 0;
+  SLIST list = 0;
+  int16_t mask = 0;
+  int32_t proc = -1;
+  int32_t dictStamp = 0, dictAdded = 0, dictDeleted = 0;
+  int32_t lines = 0, elements = 0;
+  uint32_t stamp = 0;
+  std::vector<uint8_t> counted;  // per window line: counted as selected
+  int32_t unfit = 0, numeric = 0, strings = 0, fits = 0;
+  uint64_t used = 0;
+
+  // The item at a window line, counted in (+1) or out (-1).
+  void count(int32_t line, int sign) {
+    if (line >= elements) return;  // no item there: the walk stops before it
+    const int32_t t = act::entryType(act::headerOf(list, SLIST_ELT_AT(list, line)));
+    if (act::typeFits(t, mask)) fits += sign;
+    else unfit += sign;
+    if (t == 1) numeric += sign;
+    else if (t == 2 || t == 4) strings += sign;
+  }
+  void recount() {
+    counted.assign(size_t(lines), 0);
+    unfit = numeric = strings = fits = 0;
+    WIN_LIST_SEL_CHANGES(win, &stamp, nullptr, 0);  // the history from now on
+    const std::vector<int32_t> sel = selectedLines(win);
+    const std::vector<SLIST_ELT> items = elementsAt(list, sel);
+    for (size_t k = 0; k < items.size(); ++k) {
+      const int32_t t = act::entryType(act::headerOf(list, items[k]));
+      if (act::typeFits(t, mask)) ++fits;
+      else ++unfit;
+      if (t == 1) ++numeric;
+      else if (t == 2 || t == 4) ++strings;
+    }
+    for (int32_t line : sel)
+      if (line >= 0 && line < lines) counted[size_t(line)] = 1;
+  }
+  // Follows the clicks since the last count; false when the history
+  // cannot tell them.
+  bool follow() {
+    int32_t changed[64];
+    const int32_t n = WIN_LIST_SEL_CHANGES(win, &stamp, changed, 64);
+    if (n < 0) return false;
+    for (int32_t k = 0; k < n; ++k) {
+      const int32_t line = changed[k];
+      if (line < 0 || line >= lines) return false;
+      const uint8_t now = WIN_LIST_IS_SEL(win, line) != 0 ? 1 : 0;
+      if (now == counted[size_t(line)]) continue;
+      counted[size_t(line)] = now;
+      count(line, now != 0 ? 1 : -1);
+    }
+    return true;
+  }
+};
+
+std::vector<SelTally>& tallies() {
+  static std::vector<SelTally> kept;
+  return kept;
+}
+uint64_t g_tallyUse = 0;
+constexpr size_t kTallies = 4;
+
+const SelTally& tallyOf(WINDOW win, SLIST list, int16_t mask, int32_t proc) {
+  std::vector<SelTally>& kept = tallies();
+  const int32_t lines = WIN_LIST_COUNT_ALL(win), elements = SLIST_COUNT(list);
+  auto it = std::find_if(kept.begin(), kept.end(), [&](const SelTally& t) {
+    return t.win == win && t.list == list && t.mask == mask && t.proc == proc;
+  });
+  if (it == kept.end()) {
+    if (kept.size() < kTallies) {
+      kept.emplace_back();
+      it = kept.end() - 1;
+    } else {
+      it = std::min_element(kept.begin(), kept.end(), [](const SelTally& a, const SelTally& b) { return a.used < b.used; });
+    }
+    *it = SelTally{};
+    it->win = win;
+    it->list = list;
+    it->mask = mask;
+    it->proc = proc;
+    it->lines = -1;
+  }
+  SelTally& t = *it;
+  t.used = ++g_tallyUse;
+  const DlgDict& d = _DLGDICT;
+  const bool same = t.lines == lines && t.elements == elements && t.dictStamp == d.stamp &&
+                    t.dictAdded == d.added && t.dictDeleted == d.deleted;
+  if (!same || !t.follow()) {
+    t.lines = lines;
+    t.elements = elements;
+    t.dictStamp = d.stamp;
+    t.dictAdded = d.added;
+    t.dictDeleted = d.deleted;
+    t.recount();
+  }
+  return t;
+}
+
+void forgetTallies() {
+  tallies().clear();
+  g_tallyUse = 0;
+}
+const bool kTalliesReset = (registerLibraryReset(&forgetTallies), true);
+
+}  // namespace
+
 extern "C" {
 
 int32_t _COUNTCOMPATIBLESEL(int16_t sourceId, SLIST sourceList, SLIST targetList, int16_t mask, int16_t segments,
@@ -542,6 +659,20 @@ int32_t _COUNTCOMPATIBLESEL(int16_t sourceId, SLIST sourceList, SLIST targetList
       reference = act::entryType(act::headerOf(targetList, first));
       haveReference = true;
     }
+  if (segments == 0 && win != 0 && sourceList != 0 && SLIST_VALID(sourceList) != 0) {
+    // the same count from the selection's tally: whether an item is refused
+    // does not hang on the order of the items, only the reference type does
+    const SelTally& t = tallyOf(win, sourceList, mask, proc);
+    if (!noMixing) return t.fits;
+    if (t.unfit > 0) return -1;
+    if (!haveReference && t.fits > 0) {
+      const int32_t first = WIN_LIST_GET_SEL_INDEX(win);
+      reference = act::entryType(act::headerOf(sourceList, SLIST_ELT_AT(sourceList, first)));
+      haveReference = true;
+    }
+    if (haveReference && ((t.numeric > 0 && reference != 1) || (t.strings > 0 && reference == 1))) return -1;
+    return t.fits;
+  }
   const std::vector<int32_t> lines = selectedLines(win);
   int32_t sum = 0;
   for (const SLIST_ELT e : elementsAt(sourceList, lines)) {

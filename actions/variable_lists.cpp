@@ -64,20 +64,29 @@ char markOf(int16_t type) {
 // without one).  Refreshing: the text padded to 9, then the mark of the
 // whole type word (a blank for a type without one).
 enum class LineMode { Draw, Refresh };
+constexpr size_t kDrawnLine = 10;
+void writeDrawnLine(char* q, std::string_view text, int16_t type) {
+  const size_t n = std::min<size_t>(text.size(), 8);
+  std::memcpy(q, text.data(), n);
+  std::memset(q + n, ' ', 9 - n);
+  const char mark = markOf(int16_t(type & 0xFF));
+  q[9] = mark != 0 ? mark : _CNUMIDCHAR;
+}
+void appendSourceLine(std::string& out, std::string_view text, int16_t type, LineMode mode) {
+  if (mode == LineMode::Draw) {
+    const size_t at = out.size();
+    out.resize(at + kDrawnLine);
+    writeDrawnLine(&out[at], text, type);
+  } else {
+    out.append(text);
+    if (text.size() < 9) out.append(9 - text.size(), ' ');
+    const char mark = markOf(type);
+    out.push_back(mark != 0 ? mark : ' ');
+  }
+}
 std::string sourceLine(const std::string& text, int16_t type, LineMode mode) {
   std::string line;
-  if (mode == LineMode::Draw) {
-    line = text.substr(0, 8);
-    line.resize(8, ' ');
-    line += ' ';
-    const char mark = markOf(int16_t(type & 0xFF));
-    line += mark != 0 ? mark : _CNUMIDCHAR;
-  } else {
-    line = text;
-    if (line.size() < 9) line.resize(9, ' ');
-    const char mark = markOf(type);
-    line += mark != 0 ? mark : ' ';
-  }
+  appendSourceLine(line, text, type, mode);
   return line;
 }
 
@@ -178,22 +187,28 @@ void mergeEntries(SLIST list, const std::vector<NewEntry>& items, const char* ta
   }
 }
 
-// Removes every element for which gone(element) holds, free routine first;
-// removed(index) follows each with its index among the lines that remain
-// before it.
+// Removes every element for which gone(its data) holds, free routine
+// first; removed(index) follows each with its index among the lines that
+// remain before it.  The list is read in batches; the next batch starts
+// after the last element kept, which no removal can take away.
 template <class Gone, class Removed>
 void removeElements(SLIST list, Gone gone, Removed removed) {
   if (list == 0) return;
+  constexpr int32_t kBatch = 256;
+  SLIST_ELT elts[kBatch];
+  SLIST_DATA datas[kBatch];
+  SLIST_ELT kept = 0;
   int32_t index = 0;
-  for (SLIST_ELT e = SLIST_FIRST(list); e != 0;) {
-    const SLIST_ELT next = SLIST_NEXT(list, e);
-    if (gone(e)) {
-      _DELETESLISTELT(list, e);
-      removed(index);
-    } else {
-      ++index;
+  for (int32_t n; (n = SLIST_READ(list, kept, kBatch, elts, datas)) > 0;) {
+    for (int32_t k = 0; k < n; ++k) {
+      if (gone(datas[k])) {
+        _DELETESLISTELT(list, elts[k]);
+        removed(index);
+      } else {
+        kept = elts[k];
+        ++index;
+      }
     }
-    e = next;
   }
 }
 
@@ -201,11 +216,14 @@ void setItemCount(ValueRecord* r) {
   if (r != nullptr) r->value = int16_t(std::min<int32_t>(r->list ? SLIST_COUNT(r->list.get()) : 0, INT16_MAX));
 }
 
-}  // namespace
-
-extern "C" {
-
-void _QUORFILLLBOX(int16_t listId, SLIST list, int32_t p) {
+// Draws a list's window line by line from the items that each(item) hands
+// over, item(text, type, has data) for each element in order, and puts the
+// counts into the list's current value.  A variable list's element without
+// data ends the drawing with "DCT001".  The lines go to the window in one
+// batch, laid one after another.
+constexpr int32_t kBatchLines = 512;
+template <class Each>
+void drawList(int16_t listId, int32_t p, Each each) {
   if (!validProc(p) || !_PROCEDUREVECTOR[p].loaded()) return;
   const int32_t vi = _LGETCTLINDEXINPROCVEC(p, listId);
   const ControlVector* v = vi >= 0 ? &_PROCEDUREVECTOR[p].image->vectors[size_t(vi)] : nullptr;
@@ -214,24 +232,38 @@ void _QUORFILLLBOX(int16_t listId, SLIST list, int32_t p) {
   const WINDOW win = _GETCTLWINDOW(p, listId);
   if (win != 0) WIN_LIST_CLEAR(win);
   RefusedNote note;
-  if (list != 0 && SLIST_VALID(list) != 0) {
-    for (SLIST_ELT e = SLIST_FIRST(list); e != 0; e = SLIST_NEXT(list, e)) {
-      SLIST_DATA data = 0;
-      const char* text = SLIST_GET(list, e, &data);
-      if (variables && data == 0) {
-        QUORMGR_36(3346, 0, 0, "DCT001");
-        break;
-      }
-      if (win == 0) continue;
-      // an element whose entry is gone still gets its line, so that the
-      // window's lines stay the list's elements
-      const std::string t = text != nullptr ? text : "";
-      const std::string line =
-          source ? sourceLine(t, dict::entry(reinterpret_cast<const VlElementHeader*>(data)->index).type, LineMode::Draw)
-                 : t;
-      if (WIN_LIST_ADD(win, -1, line.c_str()) == 0) note.refused();
+  std::string lines;
+  lines.reserve(kBatchLines * (kDrawnLine + 1));
+  int32_t pending = 0;
+  auto flush = [&] {
+    if (pending > 0 && WIN_LIST_ADD_PACKED(win, -1, lines.data(), pending) < pending) note.refused();
+    lines.clear();
+    pending = 0;
+  };
+  each([&](std::string_view text, int16_t type, bool hasData) {
+    if (variables && !hasData) {
+      flush();
+      QUORMGR_36(3346, 0, 0, "DCT001");
+      return false;
     }
-  }
+    if (win == 0) return true;
+    // the window takes a line up to its first zero byte (a mark that is
+    // not set is one)
+    const size_t at = lines.size();
+    if (source) {
+      lines.resize(at + kDrawnLine + 1);
+      char* q = &lines[at];
+      writeDrawnLine(q, text, type);
+      if (q[kDrawnLine - 1] == '\0') lines.resize(at + kDrawnLine);
+      else q[kDrawnLine] = '\0';
+    } else {
+      lines.append(text.substr(0, text.find('\0')));
+      lines.push_back('\0');
+    }
+    if (++pending == kBatchLines) flush();
+    return true;
+  });
+  flush();
   // the counts go to the list's current value, when it has one
   ValueRecord* r = vi >= 0 ? _CURRENTVALUERECORD(p, vi) : nullptr;
   if (r == nullptr) return;
@@ -240,6 +272,36 @@ void _QUORFILLLBOX(int16_t listId, SLIST list, int32_t p) {
     r->selCount = int16_t(std::min<int32_t>(WIN_LIST_COUNT_SEL(win), INT16_MAX));
   }
   r->selIndex = 0;
+}
+
+// The drawing of a list that the dictionary's filter just made: the items
+// are the entries it took, in order, read from the dictionary instead of
+// from the list.
+void drawFiltered(int16_t listId, int32_t p, const std::vector<int32_t>& entries) {
+  drawList(listId, p, [&](auto item) {
+    for (int32_t e : entries) {
+      const DlgDictEntry& x = dict::entry(e);
+      if (!item(std::string_view(x.name), x.type, true)) return;
+    }
+  });
+}
+
+}  // namespace
+
+extern "C" {
+
+void _QUORFILLLBOX(int16_t listId, SLIST list, int32_t p) {
+  drawList(listId, p, [&](auto item) {
+    if (list == 0 || SLIST_VALID(list) == 0) return;
+    for (SLIST_ELT e = SLIST_FIRST(list); e != 0; e = SLIST_NEXT(list, e)) {
+      SLIST_DATA data = 0;
+      const char* text = SLIST_GET(list, e, &data);
+      // an element whose entry is gone still gets its line (as a deleted
+      // entry's), so that the window's lines stay the list's elements
+      const int16_t type = data != 0 ? dict::entry(reinterpret_cast<const VlElementHeader*>(data)->index).type : 0;
+      if (!item(text != nullptr ? std::string_view(text) : std::string_view(), type, data != 0)) return;
+    }
+  });
 }
 
 int32_t _INSERTVLNODEINORDER(SLIST list, const char* text, VlElementHeader* header) {
@@ -281,7 +343,21 @@ void _FILLFROMDICT(const OpWords& w, int32_t p) {
   // the new list is made before the old one goes, so a refused list keeps
   // the items the control had
   const int32_t test = w.pp(3);
-  const SLIST fresh = test == 0 || _TESTFILTERDLGDICT(int16_t(test)) != 0 ? _FILTERDLGDICT(mask, w.pp(5)) : SLIST_NEW();
+  // the entries the filter takes, for the drawing, in room kept from the
+  // last fill (a fill that runs inside this one starts with none)
+  static std::vector<int32_t> spare;
+  std::vector<int32_t> entries;
+  entries.swap(spare);
+  entries.clear();
+  struct GiveBack {
+    std::vector<int32_t>& mine;
+    ~GiveBack() {
+      if (spare.capacity() < mine.capacity()) spare.swap(mine);
+    }
+  } giveBack{entries};
+  const SLIST fresh = test == 0 || _TESTFILTERDLGDICT(int16_t(test)) != 0
+                          ? dict::filter(mask, w.pp(5), working ? &entries : nullptr)
+                          : SLIST_NEW();
   if (fresh == 0) {
     QUORMGR_31();
     return;
@@ -296,7 +372,7 @@ void _FILLFROMDICT(const OpWords& w, int32_t p) {
   if (working) {
     const WINDOW win = _GETCTLWINDOW(p, id);
     if (win != 0) WIN_LIST_SUSPEND(win);
-    _QUORFILLLBOX(int16_t(id), fresh, p);
+    drawFiltered(int16_t(id), p, entries);
     if (win != 0) {
       _DROPANCHOR(int16_t(id), p);
       WIN_LIST_SET_SEL(win, 0, 1);
@@ -358,15 +434,18 @@ void _REMOVEDELETEDVARSFROMLISTS(int32_t p) {
     auto clean = [](OwnedSList* l, WINDOW win) {
       if (l == nullptr) return;
       const SLIST list = l->get();
+      // the window loses the same lines, in one go after the list
+      std::vector<int32_t> lines;
       removeElements(
           list,
-          [&](SLIST_ELT e) {
-            const VlElementHeader* h = headerOf(list, e);
+          [](SLIST_DATA data) {
+            const auto* h = reinterpret_cast<const VlElementHeader*>(data);
             return h != nullptr && !dict::entry(h->index).live();
           },
           [&](int32_t index) {
-            if (win != 0) WIN_LIST_DELETE(win, index);
+            if (win != 0) lines.push_back(index + int32_t(lines.size()));
           });
+      if (!lines.empty()) WIN_LIST_DELETE_LINES(win, lines.data(), int32_t(lines.size()));
     };
     clean(t.current, t.window);
     for (OwnedSList* image : t.images) clean(image, 0);
@@ -397,8 +476,8 @@ void _APPLYSETSVISIBILITYTOLISTS(int32_t p) {
       const SLIST list = l->get();
       removeElements(
           list,
-          [&](SLIST_ELT e) {
-            const VlElementHeader* h = headerOf(list, e);
+          [](SLIST_DATA data) {
+            const auto* h = reinterpret_cast<const VlElementHeader*>(data);
             return h != nullptr && dict::entry(h->index).visible == 0;
           },
           [](int32_t) {});

@@ -51,6 +51,10 @@ SLIST_ELT SLIST_ADD_FIRST(SLIST list, const char* text, SLIST_DATA data);  // at
 SLIST_ELT SLIST_ADD_SORTED(SLIST list, const char* text, SLIST_DATA data);  // byte order, after equals
 SLIST_ELT SLIST_FIRST(SLIST list);
 SLIST_ELT SLIST_NEXT(SLIST list, SLIST_ELT elt);
+// Reads up to room elements in order from the one after `after` (0: from
+// the first) into elts and their data into datas (either may be null); the
+// number read, 0 at the end or when `after` is no element of the list.
+int32_t SLIST_READ(SLIST list, SLIST_ELT after, int32_t room, SLIST_ELT* elts, SLIST_DATA* datas);
 char* SLIST_GET(SLIST list, SLIST_ELT elt, SLIST_DATA* data);  // writable text of the element
 SLIST_ELT SLIST_ELT_AT(SLIST list, int32_t index);  // SLIST_ELT in the toolkit's own naming
 SLIST_DATA* SLIST_DATA_OF(SLIST list, SLIST_ELT elt);  // writable data slot (SLIST_DATA)
@@ -62,16 +66,29 @@ void SLIST_DISPOSE(SLIST list);                     // frees the list, not the d
 // ---- list windows ---------------------------------------------------------------
 int16_t WIN_LIST_ADD(WINDOW win, int32_t index, const char* text);   // FALSE when refused; -1 = end
 int16_t WIN_LIST_ADD_SLIST(WINDOW win, int32_t index, SLIST list);   // appends every item
+// Adds count texts laid one after another, each ended by its zero byte, from
+// line index on (-1 = after the last line); the number of lines added, fewer
+// when the list is full.
+int32_t WIN_LIST_ADD_PACKED(WINDOW win, int32_t index, const char* texts, int32_t count);
 void WIN_LIST_CLEAR(WINDOW win);
 int32_t WIN_LIST_COUNT_ALL(WINDOW win);
 int32_t WIN_LIST_COUNT_SEL(WINDOW win);
 int16_t WIN_LIST_DELETE(WINDOW win, int32_t index);
+// Deletes the lines at the given ascending indexes (as they are before any
+// goes) as one deletion after another would; the number deleted, 0 for
+// indexes out of range or out of order.
+int32_t WIN_LIST_DELETE_LINES(WINDOW win, const int32_t* lines, int32_t count);
 SLIST WIN_LIST_GET_ALL(WINDOW win);                 // new list, data = line index; caller disposes
 int16_t WIN_LIST_GET_ELT(WINDOW win, int32_t index, char* buffer, int32_t size);
 char* WIN_LIST_GET_FIRST_SEL(WINDOW win, char* buffer, int32_t size);
 SLIST WIN_LIST_GET_SEL(WINDOW win);                 // new list of the selected lines, data = index
 int32_t WIN_LIST_GET_SEL_INDEX(WINDOW win);         // -1 = none
 int16_t WIN_LIST_IS_SEL(WINDOW win, int32_t index);
+// The lines whose selection changed since the caller's stamp, oldest first
+// (a line may come more than once); the stamp is brought up to now.  -1
+// when they cannot be told: more changes than room or than the window
+// keeps, a change of every line, lines added or removed, no such window.
+int32_t WIN_LIST_SEL_CHANGES(WINDOW win, uint32_t* stamp, int32_t* lines, int32_t room);
 void WIN_LIST_SET_SEL(WINDOW win, int32_t index, int16_t select);  // index -1 = every line
 void WIN_LIST_SUSPEND(WINDOW win);
 void WIN_LIST_RESUME(WINDOW win);

@@ -193,7 +193,41 @@ void copyCut(char* dest, int64_t size, const std::string& text) {
 
 // ---- LineSeq --------------------------------------------------------------------------------
 namespace {
-constexpr size_t kChunk = 128;
+constexpr size_t kChunk = LineSeq::kChunkLines;
+// Chunks of cleared line lists keep their room for the next lists, as the
+// string lists keep their segments: filling a window again after it was
+// cleared or closed takes no fresh memory.
+constexpr size_t kSpareChunks = 1024;
+std::vector<std::vector<Line>>& spareChunks() {
+  static auto* spare = new std::vector<std::vector<Line>>;  // outlives every window
+  return *spare;
+}
+}  // namespace
+
+void LineSeq::newChunk(size_t at) {
+  auto& spare = spareChunks();
+  std::vector<Line> chunk;
+  if (!spare.empty()) {
+    chunk = std::move(spare.back());
+    spare.pop_back();
+  } else {
+    chunk.reserve(2 * kChunk + 1);
+  }
+  chunks_.insert(chunks_.begin() + long(at), std::move(chunk));
+}
+
+void LineSeq::clear() {
+  auto& spare = spareChunks();
+  for (auto& c : chunks_) {
+    if (spare.size() >= kSpareChunks) break;
+    if (c.capacity() != 2 * kChunk + 1) continue;
+    c.clear();
+    spare.push_back(std::move(c));
+  }
+  chunks_.clear();
+  size_ = 0;
+  cacheChunk_ = 0;
+  cacheStart_ = 0;
 }
 
 size_t LineSeq::locate(size_t i, size_t* offset) {
@@ -226,8 +260,7 @@ void LineSeq::insert(size_t i, Line line) {
   if (i == size_ && (chunks_.empty() || chunks_.back().size() >= 2 * kChunk)) {
     // appending to a full last chunk starts the next one: lines added in
     // order fill whole chunks and move no line
-    chunks_.emplace_back();
-    chunks_.back().reserve(2 * kChunk + 1);
+    newChunk(chunks_.size());
   }
   size_t c, off;
   if (i == size_) {
@@ -242,11 +275,39 @@ void LineSeq::insert(size_t i, Line line) {
   chunk.insert(chunk.begin() + long(off), std::move(line));
   ++size_;
   if (chunk.size() > 2 * kChunk) {
-    std::vector<Line> tail(std::make_move_iterator(chunk.begin() + long(kChunk)),
-                           std::make_move_iterator(chunk.end()));
-    chunk.resize(kChunk);
-    chunks_.insert(chunks_.begin() + long(c) + 1, std::move(tail));
+    newChunk(c + 1);
+    std::vector<Line>& first = chunks_[c];
+    std::vector<Line>& tail = chunks_[c + 1];
+    tail.insert(tail.end(), std::make_move_iterator(first.begin() + long(kChunk)), std::make_move_iterator(first.end()));
+    first.resize(kChunk);
   }
+}
+
+void LineSeq::eraseSorted(const int32_t* indexes, size_t n) {
+  size_t k = 0, start = 0;
+  for (size_t c = 0; c < chunks_.size() && k < n; ++c) {
+    std::vector<Line>& chunk = chunks_[c];
+    const size_t end = start + chunk.size();
+    if (size_t(indexes[k]) < end) {
+      size_t out = size_t(indexes[k]) - start;
+      for (size_t in = out; in < chunk.size(); ++in) {
+        if (k < n && size_t(indexes[k]) == start + in) {
+          ++k;
+          continue;
+        }
+        if (out != in) chunk[out] = std::move(chunk[in]);
+        ++out;
+      }
+      size_ -= chunk.size() - out;
+      chunk.resize(out);
+    }
+    start = end;
+  }
+  // empty chunks go, one stays for an empty list
+  for (size_t c = chunks_.size(); c-- > 0;)
+    if (chunks_[c].empty() && chunks_.size() > 1) chunks_.erase(chunks_.begin() + long(c));
+  cacheChunk_ = 0;
+  cacheStart_ = 0;
 }
 
 void LineSeq::erase(size_t i) {

@@ -10,6 +10,7 @@
 #include "platform/types.h"
 #include "platform/win16.h"
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -23,6 +24,39 @@
 #include <vector>
 
 namespace plat::detail {
+
+// The active file's descriptors, in chunks of kChunk that never move: an
+// addition keeps every address the engine link gave out, and a walk over
+// the file reads long runs of neighbouring descriptors.
+class DescriptorStore {
+ public:
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  VarDescriptor& operator[](size_t i) { return (*chunks_[i / kChunk])[i % kChunk]; }
+  const VarDescriptor& operator[](size_t i) const { return (*chunks_[i / kChunk])[i % kChunk]; }
+  VarDescriptor& back() { return (*this)[size_ - 1]; }
+  void push_back(const VarDescriptor& d) {
+    if (size_ == chunks_.size() * kChunk) chunks_.push_back(std::make_unique<Chunk>());
+    (*this)[size_++] = d;
+  }
+  void clear() {
+    chunks_.clear();
+    size_ = 0;
+  }
+  // Removes the descriptors [first, last); the later ones move down.
+  void erase(size_t first, size_t last) {
+    const size_t gone = last - first;
+    for (size_t i = last; i < size_; ++i) (*this)[i - gone] = (*this)[i];
+    size_ -= gone;
+    chunks_.resize((size_ + kChunk - 1) / kChunk);
+  }
+
+ private:
+  static constexpr size_t kChunk = 512;
+  using Chunk = std::array<VarDescriptor, kChunk>;
+  std::vector<std::unique_ptr<Chunk>> chunks_;
+  size_t size_ = 0;
+};
 
 // ---- heap module --------------------------------------------------------------------
 // Blocks of up to kSmallBlock bytes come from chunks carved per size class and
@@ -115,14 +149,34 @@ class LineSeq {
   const Line& at(size_t i) const { return const_cast<LineSeq*>(this)->at(i); }
   void insert(size_t i, Line line);
   void push_back(Line line) { insert(size_, std::move(line)); }
+  // Appends n lines made by make(k, line) for k = 0..n-1, whole chunks at a time.
+  template <class Make> void append(size_t n, Make make) {
+    for (size_t k = 0; k < n;) {
+      if (chunks_.empty() || chunks_.back().size() >= 2 * kChunkLines) newChunk(chunks_.size());
+      std::vector<Line>& chunk = chunks_.back();
+      const size_t room = std::min(n - k, 2 * kChunkLines - chunk.size());
+      for (size_t r = 0; r < room; ++r, ++k) make(k, chunk.emplace_back());
+      size_ += room;
+    }
+  }
+  static constexpr size_t kChunkLines = 128;
   void erase(size_t i);
-  void clear() { chunks_.clear(); size_ = 0; cacheChunk_ = 0; cacheStart_ = 0; }
+  // Erases the lines at the ascending indexes given, each chunk in one pass.
+  void eraseSorted(const int32_t* indexes, size_t n);
+  LineSeq() = default;
+  LineSeq(const LineSeq&) = default;
+  LineSeq(LineSeq&&) = default;
+  LineSeq& operator=(const LineSeq&) = default;
+  LineSeq& operator=(LineSeq&&) = default;
+  ~LineSeq() { clear(); }
+  void clear();
   template <class F> void forEach(F f) {
     size_t i = 0;
     for (auto& c : chunks_) for (auto& l : c) f(i++, l);
   }
  private:
   size_t locate(size_t i, size_t* offset);
+  void newChunk(size_t at);  // an empty chunk with room, at chunks_[at]
   std::vector<std::vector<Line>> chunks_;
   size_t size_ = 0;
   size_t cacheChunk_ = 0, cacheStart_ = 0;
@@ -152,6 +206,14 @@ struct Window {
   int32_t selStart = 0, selEnd = 0, limit = 0;
   // list boxes, combo boxes
   LineSeq lines;
+  // The selection's history: the stamp grows with every line whose
+  // selection changes and with every change of the lines themselves;
+  // selChanges[s % kSelChanges] is the line of the change that made stamp
+  // s, -1 for a change of many lines at once.
+  static constexpr uint32_t kSelChanges = 64;
+  uint32_t selStamp = 0;
+  std::array<int32_t, kSelChanges> selChanges{};
+  void selChanged(int32_t line) { selChanges[++selStamp % kSelChanges] = line; }
   int32_t selCount = 0;
   int32_t curSel = -1;           // single-selection lists and combo boxes
   int32_t firstSelFrom = 0;      // no line before it is selected (kept by the line routines)
@@ -280,7 +342,7 @@ struct World {
   std::map<std::string, int16_t> namedSettings;   // upper-case names
   std::vector<plat::testing::SettingWrite> settingWrites;
   std::map<int16_t, std::string> builtIn;
-  std::deque<VarDescriptor> vars;                 // deque: descriptors keep their address
+  DescriptorStore vars;
   std::deque<std::string> varLabels;
   std::unordered_map<std::string, int32_t> varIndex;  // upper-case name -> 1-based index
   std::map<int32_t, std::vector<plat::testing::ValueLabel>> valueLabels;  // by valueLabelRef

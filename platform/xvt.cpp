@@ -485,6 +485,25 @@ SLIST_ELT SLIST_NEXT(SLIST list, SLIST_ELT elt) {
   return n->next;
 }
 
+int32_t SLIST_READ(SLIST list, SLIST_ELT after, int32_t room, SLIST_ELT* elts, SLIST_DATA* datas) {
+  Slist* l = slist(list);
+  if (!l || room <= 0) return 0;
+  int32_t place = l->head;
+  if (after != 0) {
+    const SlistItem* n = find(*l, after);
+    if (!n) return 0;
+    place = placeIn(n->next);
+  }
+  int32_t k = 0;
+  for (; k < room && place >= 0; ++k) {
+    const SlistItem& n = l->at(place);
+    if (elts) elts[k] = handleOf(*l, place, n);
+    if (datas) datas[k] = n.data;
+    place = placeIn(n.next);
+  }
+  return k;
+}
+
 char* SLIST_GET(SLIST list, SLIST_ELT elt, SLIST_DATA* data) {
   SlistItem* n = item(list, elt);
   if (!n) return nullptr;
@@ -583,6 +602,7 @@ int32_t insertLine(Window& x, int32_t index, std::string text) {
   if (x.capacity && int64_t(x.lines.size()) >= *x.capacity) return -1;
   index = fitIndex(x, index);
   x.lines.insert(size_t(index), Line{std::move(text), false, 0});
+  x.selChanged(-1);
   if (x.curSel >= index) ++x.curSel;
   return index;
 }
@@ -591,6 +611,7 @@ bool deleteLine(Window& x, int32_t index) {
   if (index < 0 || size_t(index) >= x.lines.size()) return false;
   if (x.lines.at(size_t(index)).selected) --x.selCount;
   x.lines.erase(size_t(index));
+  x.selChanged(-1);
   if (index < x.firstSelFrom) --x.firstSelFrom;
   if (x.curSel == index) x.curSel = -1;
   else if (x.curSel > index) --x.curSel;
@@ -602,6 +623,7 @@ bool deleteLine(Window& x, int32_t index) {
 
 void clearLines(Window& x) {
   x.lines.clear();
+  x.selChanged(-1);
   x.selCount = 0;
   x.curSel = -1;
   x.firstSelFrom = 0;
@@ -614,6 +636,7 @@ void clearLines(Window& x) {
 void selectLine(Window& x, int32_t index, bool select) {
   bool multi = multiSelect(x);
   if (index < 0) {
+    x.selChanged(-1);
     if (!select) {
       if (x.selCount > 0) x.lines.forEach([](size_t, Line& l) { l.selected = false; });
       x.selCount = 0;
@@ -630,11 +653,13 @@ void selectLine(Window& x, int32_t index, bool select) {
   if (!multi && select && x.curSel >= 0 && x.curSel != index) {
     x.lines.at(size_t(x.curSel)).selected = false;
     --x.selCount;
+    x.selChanged(x.curSel);
   }
   Line& l = x.lines.at(size_t(index));
   if (l.selected != select) {
     l.selected = select;
     x.selCount += select ? 1 : -1;
+    x.selChanged(index);
   }
   if (!multi) x.curSel = select ? index : (x.curSel == index ? -1 : x.curSel);
   if (select) x.caret = index;
@@ -675,6 +700,29 @@ int16_t WIN_LIST_ADD_SLIST(WINDOW win, int32_t index, SLIST list) {
   return added ? 1 : 0;
 }
 
+int32_t WIN_LIST_ADD_PACKED(WINDOW win, int32_t index, const char* texts, int32_t count) {
+  Window* x = listWin(win);
+  if (!x || texts == nullptr || count <= 0) return 0;
+  int32_t n = count;
+  if (x->capacity) n = int32_t(std::clamp<int64_t>(*x->capacity - int64_t(x->lines.size()), 0, count));
+  const int32_t at = fitIndex(*x, index);
+  const char* t = texts;
+  if (size_t(at) == x->lines.size()) {
+    x->selChanged(-1);
+    x->lines.append(size_t(n), [&](size_t, Line& l) {
+      const size_t len = std::strlen(t);
+      l.text.assign(t, len);
+      t += len + 1;
+    });
+  } else {
+    for (int32_t k = 0; k < n; ++k) {
+      insertLine(*x, at + k, t);
+      t += std::strlen(t) + 1;
+    }
+  }
+  return n;
+}
+
 void WIN_LIST_CLEAR(WINDOW win) {
   if (Window* x = listWin(win)) clearLines(*x);
 }
@@ -687,6 +735,28 @@ int32_t WIN_LIST_COUNT_ALL(WINDOW win) {
 int32_t WIN_LIST_COUNT_SEL(WINDOW win) {
   Window* x = listWin(win);
   return x ? x->selCount : 0;
+}
+
+int32_t WIN_LIST_DELETE_LINES(WINDOW win, const int32_t* lines, int32_t count) {
+  Window* x = listWin(win);
+  if (!x || lines == nullptr || count <= 0) return 0;
+  const int32_t size = int32_t(x->lines.size());
+  for (int32_t k = 0; k < count; ++k)
+    if (lines[k] < 0 || lines[k] >= size || (k > 0 && lines[k] <= lines[k - 1])) return 0;
+  // the window's marks move as one deletion after another would move them
+  for (int32_t k = 0; k < count; ++k) {
+    const int32_t index = lines[k] - k;
+    if (x->lines.at(size_t(lines[k])).selected) --x->selCount;
+    if (index < x->firstSelFrom) --x->firstSelFrom;
+    if (x->curSel == index) x->curSel = -1;
+    else if (x->curSel > index) --x->curSel;
+    const int32_t n = size - k - 1;
+    if (x->topIndex >= n) x->topIndex = std::max(0, n - 1);
+    if (x->caret >= n) x->caret = std::max(0, n - 1);
+  }
+  x->lines.eraseSorted(lines, size_t(count));
+  x->selChanged(-1);
+  return count;
 }
 
 int16_t WIN_LIST_DELETE(WINDOW win, int32_t index) {
@@ -732,6 +802,21 @@ SLIST WIN_LIST_GET_SEL(WINDOW win) {
 int32_t WIN_LIST_GET_SEL_INDEX(WINDOW win) {
   Window* x = listWin(win);
   return x ? firstSelected(*x) : -1;
+}
+
+int32_t WIN_LIST_SEL_CHANGES(WINDOW win, uint32_t* stamp, int32_t* lines, int32_t room) {
+  Window* x = listWin(win);
+  if (!x || stamp == nullptr) return -1;
+  const uint32_t since = *stamp, now = x->selStamp;
+  *stamp = now;
+  const uint32_t count = now - since;
+  if (count > Window::kSelChanges || count > uint32_t(std::max(room, 0))) return -1;
+  for (uint32_t k = 0; k < count; ++k) {
+    const int32_t line = x->selChanges[(since + 1 + k) % Window::kSelChanges];
+    if (line < 0) return -1;
+    lines[k] = line;
+  }
+  return int32_t(count);
 }
 
 int16_t WIN_LIST_IS_SEL(WINDOW win, int32_t index) {

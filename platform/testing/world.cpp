@@ -244,7 +244,7 @@ bool changeVariable(int32_t index, const VarDescriptor& d) {
 bool deleteVariables(int32_t first, int32_t last) {
   World& world = w();
   if (first < 1 || first > last || size_t(last) > world.vars.size()) return false;
-  world.vars.erase(world.vars.begin() + (first - 1), world.vars.begin() + last);
+  world.vars.erase(size_t(first - 1), size_t(last));
   reindexVariables();
   return true;
 }

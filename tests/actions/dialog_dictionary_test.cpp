@@ -120,7 +120,8 @@ TEST_F(DictionaryTest, AlphabeticalBuildMatchesOneByOneInsertionOnRandomFiles) {
     pt::clearVariables();
     for (int i = 0; i < n; ++i) {
       std::string name;
-      const int len = 1 + int(rng() % 4);
+      // some rounds give empty names, which sort before every other
+      const int len = (round % 4 == 3 ? 0 : 1) + int(rng() % 4);
       for (int k = 0; k < len; ++k) name += char((k == 0 && rng() % 9 == 0) ? 0xC0 + rng() % 8 : 'A' + rng() % alphabet);
       vars.push_back({name, 1});
       pt::addVariable(var(name));

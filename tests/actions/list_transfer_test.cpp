@@ -609,3 +609,98 @@ TEST_F(ListTransferTest, RandomMovesKeepListsAndWindowsInStepAndLoseNothing) {
     ASSERT_EQ(total(), before);
   }
 }
+
+namespace {
+
+// The count of compatible selected items as the rule reads: the selected
+// lines in order, each line's item in one walk, refused at the first item
+// outside the mask or mixing numeric with strings where the mask forbids it.
+int32_t literalCountCompatible(WINDOW win, SLIST source, SLIST target, int16_t mask) {
+  if (mask == 1584) return WIN_LIST_COUNT_SEL(win);
+  auto typeOf = [](SLIST l, SLIST_ELT e) {
+    SLIST_DATA data = 0;
+    SLIST_GET(l, e, &data);
+    const auto* h = reinterpret_cast<const VlElementHeader*>(data);
+    return h != nullptr && h->index >= 0 && h->index < _DLGDICT.entriesUsed ? int32_t(_DLGDICT.entries[size_t(h->index)].type)
+                                                                           : 0;
+  };
+  const bool noMixing = (mask & 64) != 0;
+  bool haveReference = false;
+  int32_t reference = 0;
+  if (noMixing && target != 0 && SLIST_FIRST(target) != 0) {
+    reference = typeOf(target, SLIST_FIRST(target));
+    haveReference = true;
+  }
+  int32_t sum = 0;
+  SLIST_ELT e = SLIST_FIRST(source);
+  int32_t at = 0;
+  for (int32_t line = 0; line < WIN_LIST_COUNT_ALL(win); ++line) {
+    if (WIN_LIST_IS_SEL(win, line) == 0) continue;
+    while (e != 0 && at < line) {
+      e = SLIST_NEXT(source, e);
+      ++at;
+    }
+    if (e == 0) break;
+    const int32_t t = typeOf(source, e);
+    const bool fits = t != 0 && (t & mask) == t;
+    if (noMixing) {
+      if (!fits) return -1;
+      if (!haveReference) {
+        reference = t;
+        haveReference = true;
+      }
+      if ((t == 1 && reference != 1) || ((t == 2 || t == 4) && reference == 1)) return -1;
+    }
+    if (fits) ++sum;
+  }
+  return sum;
+}
+
+}  // namespace
+
+// The count kept from click to click equals the count of the whole
+// selection after every kind of change: single clicks on and off, a new
+// selection, every line at once, a refilled list, deleted variables, other
+// masks and targets.
+TEST_F(ListTransferTest, CountKeptAcrossClicksEqualsCountingTheWholeSelection) {
+  std::mt19937 rng(11);
+  const int16_t types[] = {1, 2, 4, 9, 10};
+  std::vector<int32_t> pool;
+  for (int i = 0; i < 40; ++i) pool.push_back(addEntry(("v" + std::to_string(i)).c_str(), types[rng() % 5], 8));
+  const int16_t masks[] = {7, 1, 6, 7 | 64, 1 | 64, 6 | 64, 15 | 64, 1584};
+  auto refill = [&](int32_t id, size_t n) {
+    std::vector<int32_t> items;
+    for (size_t k = 0; k < n; ++k) items.push_back(pool[rng() % pool.size()]);
+    fillList(id, items);
+  };
+  refill(SOURCE, 30);
+  refill(TARGET, 2);
+  const WINDOW win = ctl(SOURCE);
+  int16_t mask = 7;
+  for (int step = 0; step < 3000; ++step) {
+    const int32_t lines = WIN_LIST_COUNT_ALL(win);
+    const uint32_t r = rng() % 100;
+    if (r < 70 && lines > 0) {
+      WIN_LIST_SET_SEL(win, int32_t(rng() % uint32_t(lines)), int16_t(rng() % 4 != 0));
+    } else if (r < 75) {
+      std::vector<int32_t> some;
+      for (int32_t k = 0; k < lines; ++k)
+        if (rng() % 3 == 0) some.push_back(k);
+      select(SOURCE, some);
+    } else if (r < 78) {
+      WIN_LIST_SET_SEL(win, -1, int16_t(rng() % 2));
+    } else if (r < 82) {
+      refill(SOURCE, rng() % 40);
+    } else if (r < 85) {
+      refill(TARGET, rng() % 3);
+    } else if (r < 87) {
+      const int32_t index = 1 + int32_t(rng() % uint32_t(_DLGDICT.entriesUsed));
+      _DELETEFROMDLGDICT(index, index);
+    } else {
+      mask = masks[rng() % std::size(masks)];
+    }
+    const SLIST source = cur(SOURCE).list.get(), target = cur(TARGET).list.get();
+    ASSERT_EQ(_COUNTCOMPATIBLESEL(SOURCE, source, target, mask, 0, P), literalCountCompatible(win, source, target, mask))
+        << "step " << step << " mask " << mask;
+  }
+}

@@ -8,6 +8,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <random>
+#include <string>
+#include <tuple>
+#include <vector>
 
 namespace pt = plat::testing;
 
@@ -204,4 +208,74 @@ TEST_F(PlatLists, ComboBoxMessages) {
   EXPECT_EQ(SendMessage(combo, CB_DELETESTRING, 7, 0), CB_ERR);
   SendMessage(combo, CB_RESETCONTENT, 0, 0);
   EXPECT_EQ(SendMessage(combo, CB_GETCOUNT, 0, 0), 0);
+}
+
+// A window filled in one batch and cut in one batch ends as the same lines,
+// selection, current line and caret as lines added and deleted one by one
+// (on random windows of either kind, some chunks emptied whole), and the
+// selection history names each line whose selection changed until it
+// cannot tell (many changes, lines added or removed).
+TEST_F(PlatLists, BatchesOfLinesEqualLineByLineChanges) {
+  std::mt19937 rng(5);
+  auto state = [](WINDOW w) {
+    return std::make_tuple(pt::listLines(w), pt::listSelection(w), WIN_LIST_GET_SEL_INDEX(w), WIN_LIST_COUNT_SEL(w),
+                           SendMessage(w, LB_GETCARETINDEX, 0, 0), SendMessage(w, LB_GETTOPINDEX, 0, 0));
+  };
+  pt::dialogTemplate(301, {{811, CtlClass::ListBox, ""}, {821, CtlClass::ListBox, "", LBS_EXTENDEDSEL}});
+  const WINDOW other = CREATE_RES_DIALOG(WD_MODELESS, 301, -1, quiet, 0);
+  for (int round = 0; round < 30; ++round) {
+    const bool extended = round % 2 == 1;
+    const WINDOW one = extended ? multi : single, batch = GET_CTL_WINDOW(other, extended ? 821 : 811);
+    WIN_LIST_CLEAR(one);
+    WIN_LIST_CLEAR(batch);
+    const int n = int(rng() % 700);
+    std::string packed;
+    for (int i = 0; i < n; ++i) {
+      const std::string t = "line" + std::to_string(i);
+      WIN_LIST_ADD(one, -1, t.c_str());
+      packed += t;
+      packed.push_back('\0');
+    }
+    EXPECT_EQ(WIN_LIST_ADD_PACKED(batch, -1, packed.data(), n), n);
+    for (int k = 0; k < n / 4; ++k) {
+      const int32_t line = int32_t(rng() % uint32_t(n));
+      WIN_LIST_SET_SEL(one, line, 1);
+      WIN_LIST_SET_SEL(batch, line, 1);
+    }
+    if (n > 0) {
+      SendMessage(one, LB_SETCARETINDEX, WPARAM(n - 1), 0);
+      SendMessage(batch, LB_SETCARETINDEX, WPARAM(n - 1), 0);
+      SendMessage(one, LB_SETTOPINDEX, WPARAM(n / 2), 0);
+      SendMessage(batch, LB_SETTOPINDEX, WPARAM(n / 2), 0);
+    }
+    ASSERT_EQ(state(one), state(batch)) << "round " << round;
+    std::vector<int32_t> gone;
+    const int32_t from = n > 0 ? int32_t(rng() % uint32_t(n)) : 0;
+    for (int32_t i = 0; i < n; ++i)
+      if (rng() % 3 == 0 || (i >= from && i < from + 300)) gone.push_back(i);
+    for (size_t k = gone.size(); k-- > 0;) WIN_LIST_DELETE(one, gone[k]);
+    EXPECT_EQ(WIN_LIST_DELETE_LINES(batch, gone.data(), int32_t(gone.size())), int32_t(gone.size()));
+    ASSERT_EQ(state(one), state(batch)) << "round " << round;
+  }
+  const int32_t bad[] = {2, 1};
+  EXPECT_EQ(WIN_LIST_DELETE_LINES(multi, bad, 2), 0);
+
+  WIN_LIST_CLEAR(multi);
+  for (const char* t : {"a", "b", "c", "d"}) WIN_LIST_ADD(multi, -1, t);
+  uint32_t stamp = 0;
+  int32_t lines[8];
+  EXPECT_EQ(WIN_LIST_SEL_CHANGES(multi, &stamp, lines, 8), -1);  // lines were added
+  WIN_LIST_SET_SEL(multi, 2, 1);
+  WIN_LIST_SET_SEL(multi, 0, 1);
+  WIN_LIST_SET_SEL(multi, 0, 1);  // no change
+  WIN_LIST_SET_SEL(multi, 2, 0);
+  EXPECT_EQ(WIN_LIST_SEL_CHANGES(multi, &stamp, lines, 8), 3);
+  EXPECT_EQ(std::vector<int32_t>(lines, lines + 3), (std::vector<int32_t>{2, 0, 2}));
+  EXPECT_EQ(WIN_LIST_SEL_CHANGES(multi, &stamp, lines, 8), 0);
+  for (int32_t k = 0; k < 3; ++k) WIN_LIST_SET_SEL(multi, k, 1 - WIN_LIST_IS_SEL(multi, k));
+  EXPECT_EQ(WIN_LIST_SEL_CHANGES(multi, &stamp, lines, 2), -1);  // more than the room
+  WIN_LIST_SET_SEL(multi, -1, 0);
+  EXPECT_EQ(WIN_LIST_SEL_CHANGES(multi, &stamp, lines, 8), -1);  // every line at once
+  WIN_LIST_DELETE(multi, 0);
+  EXPECT_EQ(WIN_LIST_SEL_CHANGES(multi, &stamp, lines, 8), -1);  // a line removed
 }
