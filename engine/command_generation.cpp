@@ -26,9 +26,6 @@
 // are linked by name, and a type whose generator is not linked in yields
 // nothing.  The constraint generators (types 8 and 9) are always linked.
 #pragma weak _RECODELABELSSYNTAX
-#pragma weak _GENREPORTCOLSFORMAT
-#pragma weak _GENREPORTCOLSBREAKS
-#pragma weak _GENREPORTCOLSSUMMARY
 
 extern "C" {
 int16_t _BABORT = 0;
@@ -493,9 +490,6 @@ extern "C" char* _SPECIALSYNTAX(int32_t proc, int16_t type) {
     if (type >= 1 && type < kSpecialTypes && g_special[type] != nullptr) return g_special[type]();
     switch (type) {
         case 1: return _RECODELABELSSYNTAX ? _RECODELABELSSYNTAX() : nullptr;
-        case 5: return _GENREPORTCOLSFORMAT ? _GENREPORTCOLSFORMAT() : nullptr;
-        case 6: return _GENREPORTCOLSBREAKS ? _GENREPORTCOLSBREAKS() : nullptr;
-        case 7: return _GENREPORTCOLSSUMMARY ? _GENREPORTCOLSSUMMARY() : nullptr;
         case 8: return _NLRDEFINESYNTAX(36);
         case 9: return _NLRBOUNDSSYNTAX(36);
         default: break;

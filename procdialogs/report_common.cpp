@@ -53,6 +53,37 @@ std::string format(std::string_view fmt, std::initializer_list<FormatArg> args) 
   return out;
 }
 
+std::string plainNumber(std::string_view t) {
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  size_t i = 0;
+  if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+  bool anyDigit = false, decimal = false, plain = true;
+  for (; i < t.size() && plain; ++i) {
+    if (digit(t[i])) {
+      anyDigit = true;
+    } else if ((t[i] == '.' || t[i] == _CDECIMAL) && !decimal) {
+      decimal = true;
+    } else {
+      plain = false;
+    }
+  }
+  if (plain && anyDigit) return std::string(t);
+  return std::to_string(_SAFEATOL(std::string(t).c_str()));
+}
+
+std::vector<std::string_view> textLines(std::string_view t) {
+  std::vector<std::string_view> lines;
+  size_t start = 0;
+  for (size_t i = 0; i < t.size(); ++i) {
+    if (t[i] != '\r' && t[i] != '\n') continue;
+    lines.push_back(t.substr(start, i - start));
+    if (t[i] == '\r' && i + 1 < t.size() && t[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  lines.push_back(t.substr(start));
+  return lines;
+}
+
 std::string variableName(const VlElementHeader* element) {
   if (element == nullptr || element->index < 0 || size_t(element->index) >= _DLGDICT.entries.size()) return {};
   return _DLGDICT.entries[size_t(element->index)].name;

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "platform/quoripc.h"
 #include "quordlg/control_support.h"
@@ -39,6 +40,14 @@ const VarDescriptor* descriptorByName(std::string_view name);
 // Print width of a descriptor (the width of its print format).
 inline int16_t printWidth(const VarDescriptor* d) { return d ? int16_t(d->fmtWidth) : 0; }
 inline bool isNumeric(const VarDescriptor* d) { return d != nullptr && d->type == 1; }
+
+// A typed number as it may stand in the command: the text itself when it
+// is a plain number (one optional sign, digits, at most one decimal
+// character, at least one digit), else the number _SAFEATOL reads from it.
+std::string plainNumber(std::string_view text);
+// The lines of a multi-line text: at CR LF, and at a lone CR or LF, which
+// would break the command line inside a quoted text.
+std::vector<std::string_view> textLines(std::string_view text);
 
 // Vector index of a control of the procedure; -1 when unknown (no alert).
 int32_t vectorOf(int32_t proc, int32_t controlId);

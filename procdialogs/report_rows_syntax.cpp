@@ -41,29 +41,7 @@ SLIST keptList(int32_t id) {
   return v != nullptr ? v->list.get() : 0;
 }
 
-// ---- numbers typed by the user ---------------------------------------------------------------
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-// A typed number as it may stand in the command: the text itself when it is
-// a plain number (one optional sign, digits, at most one decimal character,
-// at least one digit), else the number _SAFEATOL reads from it.
-std::string plainNumber(std::string_view t) {
-  size_t i = 0;
-  if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
-  bool digit = false, decimal = false, plain = true;
-  for (; i < t.size() && plain; ++i) {
-    if (isDigit(t[i])) {
-      digit = true;
-    } else if ((t[i] == '.' || t[i] == _CDECIMAL) && !decimal) {
-      decimal = true;
-    } else {
-      plain = false;
-    }
-  }
-  if (plain && digit) return std::string(t);
-  return std::to_string(_SAFEATOL(std::string(t).c_str()));
-}
+using report::plainNumber;
 
 std::string_view view(const RecordText& t) { return t ? std::string_view(*t) : std::string_view(); }
 
@@ -131,28 +109,13 @@ std::optional<std::string> summaryFunctionList(const std::string& keyword, bool 
 
 // ---- column options -------------------------------------------------------------------------------
 
-// Lines of a heading: at CR LF, and at a lone CR or LF, which would break
-// the command line inside a quoted text.
-std::vector<std::string_view> headingLines(std::string_view t) {
-  std::vector<std::string_view> lines;
-  size_t start = 0;
-  for (size_t i = 0; i < t.size(); ++i) {
-    if (t[i] != '\r' && t[i] != '\n') continue;
-    lines.push_back(t.substr(start, i - start));
-    if (t[i] == '\r' && i + 1 < t.size() && t[i + 1] == '\n') ++i;
-    start = i + 1;
-  }
-  lines.push_back(t.substr(start));
-  return lines;
-}
-
 // The format options of a column with its ColumnFormatRecord; `first` is the
 // first column (data) or break; `breakColumn` picks the break's centred
 // offset form.
 std::string formatOptions(const ColumnFormatRecord& r, bool first, bool breakColumn) {
   std::string out = " " + report::resourceOr(r.valuesOnly != 0 ? 5008 : 5009) + " ";
   if (r.title && !r.title->empty()) {
-    for (std::string_view line : headingLines(*r.title)) {
+    for (std::string_view line : report::textLines(*r.title)) {
       out += " " + _SMARTQUOTE(line);
       if (first) out += " ";
     }

@@ -1,7 +1,7 @@
 // The REPORT dialogs (procedure 178, summaries in rows; procedure 179,
 // summaries in columns): the control routines their callbacks and
 // generators share, the settings records kept on variable-list elements, the
-// layout rules, and the rows report's command text.
+// layout rules, and the command text of both reports.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -188,6 +188,11 @@ char* _PSZGENERATETITLESORFOOTNOTES(int32_t proc, int32_t titleId, int32_t leftI
 char* _GENREPORTROWSFORMAT();    // special type 2
 char* _GENREPORTROWSBREAKS();    // special type 3
 char* _GENREPORTROWSSUMMARY();   // special type 4
+
+// ---- columns command text ----------------------------------------------------------------------
+char* _GENREPORTCOLSFORMAT();    // special type 5
+char* _GENREPORTCOLSBREAKS();    // special type 6
+char* _GENREPORTCOLSSUMMARY();   // special type 7
 
 }  // extern "C"
 

@@ -51,12 +51,9 @@ using SpecialSyntaxFn = char* (*)();
 // Registers the generator of special type 1 to 9 (a null generator removes
 // it); 1 when registered, 0 for a type outside 1..9.  A registered generator
 // takes precedence over one linked by name.  The procedure dialogs register
-// theirs (REPORT rows: types 2 to 4) from static initialisers.
+// theirs (REPORT rows: types 2 to 4, columns: 5 to 7) from static initialisers.
 int16_t _REGISTERSPECIALSYNTAX(int16_t type, SpecialSyntaxFn generator);
 char* _RECODELABELSSYNTAX();               // type 1
-char* _GENREPORTCOLSFORMAT();              // type 5
-char* _GENREPORTCOLSBREAKS();              // type 6
-char* _GENREPORTCOLSSUMMARY();             // type 7
 char* _NLRDEFINESYNTAX(int32_t proc);      // type 8 (always procedure 36)
 char* _NLRBOUNDSSYNTAX(int32_t proc);      // type 9 (always procedure 36)
 
