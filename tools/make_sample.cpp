@@ -5,10 +5,10 @@
 //                variable picker, the standard button row and a sub-dialog,
 //                COMPUTE and TITLE, made of edit texts, EXPORT with its
 //                temporary output file, INCLUDE, whose dialog is the
-//                common open dialog, REPORT with summaries in rows,
-//                the definition and frequencies of multiple-response
-//                sets, and RECODE into new variables, with its
-//                old-to-new values and the new variables' labels;
+//                common open dialog, REPORT with summaries in rows and
+//                in columns, the definition and frequencies of
+//                multiple-response sets, and RECODE into new variables,
+//                with its old-to-new values and the new variables' labels;
 //   dialogs.txt  the host's dialog resources: the window of every control
 //                of those procedures' dialogs, and the variables window;
 //   strings.txt  the host string resources the library reads at start-up
@@ -611,6 +611,94 @@ void reportRows(cbfw::File& f) {
   p.command("REPORT").subcommand("!2").subcommand("!3").subcommand("!4");
 }
 
+// REPORT, summaries in columns: variables and total columns side by side.
+// The Summary button opens the selected column's summary function, or for
+// a total column its composition of other columns; a page Layout
+// sub-dialog.  Column numbers count on in edit 69; the arrow's move into
+// the columns is guarded against too many repeated columns.
+void reportColumns(cbfw::File& f) {
+  constexpr int32_t kSource = 100, kColumnArrow = 105, kBreakArrow = 106, kColumns = 120, kBreaks = 160;
+  constexpr int32_t kInsertTotal = 125, kSummaryButton = 140, kLayoutButton = 190;
+  constexpr int32_t kAvailable = 565, kComponentArrow = 570, kComponents = 575;
+  constexpr int16_t kColumnTypes = 1024 + kAnyVariable;  // variables and total columns
+  const auto callback = [](std::initializer_list<int16_t> w) { return op(kCustomCallback, w); };
+  cbfw::Proc& p = f.proc(179);
+  {
+    cbfw::Dialog& d = p.dialog(279);
+    d.title = "Report: Summaries in Columns";
+    sourceList(d, kSource, {{kColumnArrow, kColumns}, {kBreakArrow, kBreaks}});
+    d.push(kColumnArrow)
+        .on(kArrowRight, {callback({lo(kSource)}), op(kMoveSelectToList, {lo(kSource), 0, lo(kColumns), 0}),
+                          callback({lo(kColumns), 0, 2, 0})})
+        .on(kArrowLeft, {op(kMoveSelectToList, {lo(kColumns), 0, lo(kSource), 0})});
+    d.varList(kColumns).typeMask(kColumnTypes).label("Data columns")
+        .on(kSelectionStarted, {op(kFilterLeft, {lo(kColumns), 0, lo(kColumnArrow), 0})});
+    targetWithArrow(d, kSource, kBreakArrow, kBreaks);
+    label(d, kBreaks, "Break columns");
+    d.push(kInsertTotal).label("Insert Total").on(kPressed, {callback({lo(kInsertTotal)})});
+    d.push(kSummaryButton).label("Summary...").on(kPressed, {callback({lo(kSummaryButton)})});
+    subDialogButton(d, kLayoutButton, 1495, "Layout...");
+    d.edit(69, 12);  // the column-number counter
+    d.check(180).label("Data are already sorted");
+    d.check(481).label("All breaks in the same column");
+    d.edit(483, 4).label("Indent");
+    d.check(484).label("Page numbers");
+    for (int32_t id : {475, 480, 485}) d.edit(id, 4);
+    okRow(d);
+    for (cbfw::Control& c : d.controls)
+      if (c.id == kOk) c.on(kPressed, {callback({279, 0, kOk, 0})});
+  }
+  {
+    cbfw::Dialog& d = p.dialog(1470);
+    d.title = "Report: Data Column Summary";
+    d.staticText(74, 9);
+    d.radioGroup({250, 251, 252, 253, 254, 255, 256, 257, 258, 259, 260, 261});
+    const char* names[] = {"Sum",     "Mean",     "Minimum",  "Maximum",  "Std. dev.", "Kurtosis",
+                           "Variance", "Skewness", "N",        "Above",    "Below",     "Inside"};
+    for (int32_t i = 0; i < 12; ++i) label(d, 250 + i, names[i]);
+    for (int32_t id : {270, 280, 285}) d.staticText(id, 9);
+    for (int32_t id : {275, 290, 291}) d.edit(id, 9);
+    d.push(kContinue).label("Continue").on(kPressed, {callback({1470, 0, lo(kContinue), 0})});
+    d.push(kCancel).label("Cancel");
+    d.push(kHelp).label("Help");
+    d.push(9000 + 1470).on(kPressed, {callback({1470, 0, 0, 0})});
+  }
+  {
+    cbfw::Dialog& d = p.dialog(1510);
+    d.title = "Report: Total Column";
+    d.varList(kAvailable).typeMask(kAnyVariable).label("Columns")
+        .on(kSelectionStarted, {op(kFilterRight, {lo(kAvailable), 0, lo(kComponentArrow), 0, lo(kComponents), 0})});
+    d.push(kComponentArrow)
+        .on(kArrowRight, {callback({lo(kComponentArrow), 0, 2, 0, lo(kAvailable), 0, lo(kComponents), 0})})
+        .on(kArrowLeft, {callback({lo(kComponentArrow), 0, 3, 0, lo(kComponents), 0, lo(kAvailable), 0})});
+    d.varList(kComponents).typeMask(kAnyVariable).label("Summary columns")
+        .on(kSelectionStarted, {op(kFilterLeft, {lo(kComponents), 0, lo(kComponentArrow), 0})});
+    d.push(580).label("Options...");
+    d.dropDown(585, 5139, 7);
+    d.radioGroup({586, 587, 588, 589, 590, 591, 592});
+    d.push(27).label("Continue").on(kPressed, {callback({1510, 0, 27, 0})});
+    d.push(kCancel).label("Cancel");
+    d.push(kHelp).label("Help");
+    d.push(9000 + 1510).on(kPressed, {callback({1510, 0, 0, 0})});
+  }
+  {
+    cbfw::Dialog& d = p.dialog(1495);
+    d.title = "Report: Layout";
+    d.edit(450, 4).label("First line");
+    d.edit(451, 4).label("Last line");
+    d.edit(460, 4).label("First column");
+    d.edit(461, 4).label("Last column");
+    d.push(25).label("Continue").on(kPressed, {callback({1495, 0, 25, 0})});
+    d.push(kCancel).label("Cancel");
+    d.push(kHelp).label("Help");
+    d.push(9000 + 1495).on(kPressed, {callback({1495, 0, 0, 0})});
+  }
+  pickerDefaults(p, kSource, {kColumnArrow, kBreakArrow});
+  p.defaultOp(op(kSetValueForEdit, {450, 0, 1})).defaultOp(op(kSetValueForEdit, {451, 0, 60}));
+  p.defaultOp(op(kSetValueForEdit, {460, 0, 1}));
+  p.command("REPORT").subcommand("!5").subcommand("!6").subcommand("!7");
+}
+
 bool writeText(const std::string& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary);
   out << text;
@@ -658,6 +746,16 @@ const char kStrings[] =
     "5054\t'Skewness'\n5055\t'Kurtosis'\n5056\t'Variance'\n5057\t'% > %s'\n5058\t'% < %s'\n5059\t'In %s to %s'\n"
     "5069\t/TITLE=\n5070\tLEFT\n5071\tCENTER\n5072\tRIGHT\n5080\t'Grand Total'\n5081\t(TOTAL)\n5082\t(NOBREAK)\n"
     "5172\t/FOOTNOTE=\n5175\t59\n5177\tFORMAT=\n"
+    // REPORT with summaries in columns: dummy columns, markers of the
+    // summary and total functions, their keywords and captions, format names
+    "5007\t/VARIABLES\n5015\t(DUMMY)\n5016\tDUM\n5017\tDM\n5021\t(SKIP(%d))\n"
+    "5120\t (N)\n5121\t (Sum)\n5122\t (Mean)\n5123\t (StdDev)\n5124\t (Min)\n5125\t (Max)\n5126\t (Skew)\n"
+    "5127\t (Kurt)\n5128\t (Var)\n5129\t (Above)\n5130\t (Below)\n5131\t (Inside)\n5136\t (\n5138\tTotal\n"
+    "5139\t (Sum)\n5140\t (Mean)\n5141\t (Min)\n5142\t (Max)\n5143\t (Difference)\n5144\t (Ratio)\n5145\t (Percent)\n"
+    "5147\tSUM\n5148\tMEAN\n5149\tMIN\n5150\tMAX\n5151\tSUBTRACT\n5152\tDIVIDE\n5153\tPCT\n"
+    "5155\tN\n5156\tSum\n5157\tMean\n5158\tStdDev\n5159\tMinimum\n5160\tMaximum\n5161\tSkewness\n5162\tKurtosis\n"
+    "5163\tVariance\n5164\tAbove %s\n5165\tBelow %s\n5166\tIn %s to %s\n5167\tBreak %s\n"
+    "5173\t(DEFAULT)\n5174\tSKIPLAST\n5176\t(TITLE)\n5183\tF\n5209\tPCT\n"
     "5601\tEXPORT.TMP\n"
     "6503\tPaste\n"
     "6530\tInclude Syntax File\n"
@@ -773,6 +871,25 @@ const char kScript[] =
     "type 611 \"60\"\n"
     "click 26\n"
     "click 1\n"
+    "# REPORT, summaries in columns: age and income, then a total column of\n"
+    "# their means; age summed; region the break\n"
+    "menu 279\n"
+    "select 100 0 7\n"
+    "click 105\n"
+    "click 125\n"
+    "show 120\n"
+    "click 140\n"
+    "select 565 0 1\n"
+    "click 570\n"
+    "choose 585 1\n"
+    "click 27\n"
+    "select 120 0\n"
+    "click 140\n"
+    "click 251\n"
+    "click 20\n"
+    "select 100 8\n"
+    "click 106\n"
+    "click 1\n"
     "quit\n";
 
 }  // namespace
@@ -794,6 +911,7 @@ int main(int argc, char** argv) {
   include(f);
   recode(f);
   reportRows(f);
+  reportColumns(f);
   multipleResponse(f);
   f.present(94, true);    // 194: DISPLAY DICTIONARY
   f.present(183, true);   // 283: EXECUTE

@@ -103,8 +103,9 @@ class QuorhostTest : public ::testing::Test {
 // named and labelled and whose old-to-new values come from the value
 // controls, with the variable labels as a command of their own; last a
 // report whose sub-dialogs set a break's summary and a column's labels
-// and refuse a page layout once, its command text made by the report's
-// own generators.
+// and refuse a page layout once, and a report in columns with a total
+// column of two others, each command text made by the report's own
+// generators.
 TEST_F(QuorhostTest, SampleScriptRunsTheMainRoad) {
   Outcome r = run({});
   ASSERT_EQ(r.status, 0) << r.err;
@@ -174,6 +175,19 @@ TEST_F(QuorhostTest, SampleScriptRunsTheMainRoad) {
                            "\\n /SUMMARY= MEAN( age) SKIP(0) MEAN( income )   'Mean' .\\n\"",
                            "front output",
                            "close 278",
+                           "open 279",
+                           "menu 279 1",
+                           "show 120 enabled=1 items=[\"age\",\"income\",\"Total\"] selected=[2]",
+                           "open 1510",
+                           "close 1510",
+                           "open 1470",
+                           "close 1470",
+                           "submit \"REPORT  \\n FORMAT=(1,43) \\n /VARIABLES \\n age  'Age in years'  'Sum'  RIGHT  (DEFAULT) (8) "
+                           "\\n income  'Household income'  'N'  RIGHT  (DEFAULT) (10)  \\n DUM1 (DUMMY)  'Total'  RIGHT  "
+                           "(DEFAULT) (10)  \\n /BREAK= region LABELS  LEFT (DEFAULT) (NOBREAK)(9) \\n /SUMMARY=   SUM(age)   "
+                           "SKIPLAST   VALIDN(income)  MEAN( SUM(age)  VALIDN(income) )  (DUM1(F)(2)).\\n\"",
+                           "front output",
+                           "close 279",
                        }))
       << r.out;
 }
