@@ -5,6 +5,8 @@
 #pragma once
 #include <algorithm>
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "action_support.h"
@@ -84,6 +86,14 @@ inline void setActive(const Ctl& c, bool on) {
 inline void pointButton(const Ctl& button, bool left) {
   _SETBUTTONDIRECTION(OpWords::fromParams({button.id, left ? 1 : 0, 0, 0, 0}), button.proc);
 }
+
+// Variables put back into a source list in display order, with the text
+// each item takes there: the list becomes what inserting them one by one
+// would make it, in one merge.  The list owns every header afterwards, or
+// it is freed (its entry deleted, or a later item of the same variable
+// replaced it, or the list refused the element).  Each item's index in the
+// list, -1 for one that is not there.
+std::vector<int32_t> mergeBack(SLIST list, std::vector<std::pair<std::string, VlElementHeader*>> elements);
 
 // The list's window redrawn from its string list.
 inline void redraw(const Ctl& c) {

@@ -491,6 +491,20 @@ void removeVars(const OpWords& w, const Pair& p) {
 
 }  // namespace
 
+std::vector<int32_t> act::mergeBack(SLIST list, std::vector<std::pair<std::string, VlElementHeader*>> elements) {
+  std::vector<NewItem> items(elements.size());
+  for (size_t k = 0; k < elements.size(); ++k) {
+    items[k].text = std::move(elements[k].first);
+    items[k].header = PendingHeader(elements[k].second);
+  }
+  std::vector<int32_t> out(items.size(), -1);
+  if (list == 0) return out;
+  mergeIntoSourceList(list, items);
+  for (size_t k = 0; k < items.size(); ++k)
+    if (items[k].alive && items[k].header.get() == nullptr) out[k] = items[k].finalIndex;
+  return out;
+}
+
 std::string formatWithTexts(const std::string& format, const std::string& a, const std::string& b,
                             const std::string& c) {
   const std::string* args[3] = {&a, &b, &c};

@@ -65,10 +65,10 @@ char markOf(int16_t type) {
 // whole type word (a blank for a type without one).
 enum class LineMode { Draw, Refresh };
 constexpr size_t kDrawnLine = 10;
-void writeDrawnLine(char* q, std::string_view text, int16_t type) {
+inline void writeDrawnLine(char* q, std::string_view text, int16_t type) {
   const size_t n = std::min<size_t>(text.size(), 8);
-  std::memcpy(q, text.data(), n);
-  std::memset(q + n, ' ', 9 - n);
+  std::memcpy(q, "         ", 9);
+  for (size_t i = 0; i < n; ++i) q[i] = text[i];
   const char mark = markOf(int16_t(type & 0xFF));
   q[9] = mark != 0 ? mark : _CNUMIDCHAR;
 }
@@ -232,12 +232,13 @@ void drawList(int16_t listId, int32_t p, Each each) {
   const WINDOW win = _GETCTLWINDOW(p, listId);
   if (win != 0) WIN_LIST_CLEAR(win);
   RefusedNote note;
-  std::string lines;
-  lines.reserve(kBatchLines * (kDrawnLine + 1));
+  // the batch: lines laid one after another, each ended by its zero byte
+  std::vector<char> lines(size_t(kBatchLines) * (kDrawnLine + 1));
+  size_t used = 0;
   int32_t pending = 0;
   auto flush = [&] {
     if (pending > 0 && WIN_LIST_ADD_PACKED(win, -1, lines.data(), pending) < pending) note.refused();
-    lines.clear();
+    used = 0;
     pending = 0;
   };
   each([&](std::string_view text, int16_t type, bool hasData) {
@@ -249,16 +250,18 @@ void drawList(int16_t listId, int32_t p, Each each) {
     if (win == 0) return true;
     // the window takes a line up to its first zero byte (a mark that is
     // not set is one)
-    const size_t at = lines.size();
+    if (!source) text = text.substr(0, text.find('\0'));
+    const size_t room = source ? kDrawnLine + 1 : text.size() + 1;
+    if (used + room > lines.size()) lines.resize(std::max(lines.size() * 2, used + room));
+    char* q = lines.data() + used;
     if (source) {
-      lines.resize(at + kDrawnLine + 1);
-      char* q = &lines[at];
       writeDrawnLine(q, text, type);
-      if (q[kDrawnLine - 1] == '\0') lines.resize(at + kDrawnLine);
-      else q[kDrawnLine] = '\0';
+      q[kDrawnLine] = '\0';
+      used += q[kDrawnLine - 1] == '\0' ? kDrawnLine : kDrawnLine + 1;
     } else {
-      lines.append(text.substr(0, text.find('\0')));
-      lines.push_back('\0');
+      std::memcpy(q, text.data(), text.size());
+      q[text.size()] = '\0';
+      used += room;
     }
     if (++pending == kBatchLines) flush();
     return true;
@@ -280,7 +283,7 @@ void drawList(int16_t listId, int32_t p, Each each) {
 void drawFiltered(int16_t listId, int32_t p, const std::vector<int32_t>& entries) {
   drawList(listId, p, [&](auto item) {
     for (int32_t e : entries) {
-      const DlgDictEntry& x = dict::entry(e);
+      const DlgDictEntry& x = _DLGDICT.entries[size_t(e)];  // the filter took only entries in use
       if (!item(std::string_view(x.name), x.type, true)) return;
     }
   });

@@ -2,7 +2,8 @@
 // moved to a target list and back, against building the same number of list
 // items (the source list filled from the dictionary and drawn).  The real
 // road: start-up, the dictionary built from the active file, the dialog
-// opened by its menu command.  3,000 and 30,000 variables: bench/main.cpp
+// opened by its menu command; and the whole selection made one click at a
+// time, then moved.  3,000 and 30,000 variables: bench/main.cpp
 // prints each timing as a ratio to the baseline and the growth per item.
 #include <benchmark/benchmark.h>
 
@@ -34,7 +35,10 @@ OpWords ids(std::initializer_list<int32_t> params) {
 }
 
 // Start-up with n variables, the dictionary built and the picker open.
-bool openPicker(int n) {
+// With numericTarget, every variable is numeric, the target takes numeric
+// variables only and each selection change of the source runs the arrow's
+// check (action 26), which counts the compatible selected items.
+bool openPicker(int n, bool numericTarget = false) {
   resetLibraryForTests();
   plat::testing::reset();
   plat::testing::directories("C:\\QUORDLG\\", "C:\\QUORDLG\\BIN\\", "C:\\TEMP\\");
@@ -45,14 +49,15 @@ bool openPicker(int n) {
     VarDescriptor d;
     const std::string name = "V" + std::to_string(100000 + i).substr(1);
     std::snprintf(d.name, sizeof d.name, "%s", name.c_str());
-    d.type = i % 7 == 0 ? 2 : 1;
+    d.type = !numericTarget && i % 7 == 0 ? 2 : 1;
     plat::testing::addVariable(d);
   }
   cbfw::File f;
   cbfw::Proc& p = f.proc(P);
   auto& d = p.dialog(kMain);
-  d.varList(kSource).source().typeMask(7);
-  d.varList(kTarget).typeMask(7);
+  cbfw::Control& source = d.varList(kSource).source().typeMask(7);
+  d.varList(kTarget).typeMask(numericTarget ? 1 : 7);
+  if (numericTarget) source.on(1, {cbfw::op(26, {kSource, kArrow, kTarget})});
   d.push(kArrow);
   d.push(1);
   d.push(2);
@@ -114,6 +119,30 @@ void moveBench(benchmark::State& state, bool right) {
   state.SetItemsProcessed(state.iterations() * n);
 }
 
+// Every line of the source selected one click at a time, each click
+// followed by the arrow's check, then the arrow: timed; moved back untimed.
+void BM_ScaleTransferClickEachAndMove(benchmark::State& state) {
+  const int n = int(state.range(0));
+  if (!openPicker(n, true)) {
+    state.SkipWithError("the picker does not open");
+    return;
+  }
+  const WINDOW dialog = plat::testing::dialogWindow(kMain);
+  for (auto _ : state) {
+    for (int32_t line = 0; line < n; ++line) plat::testing::addSelectedLine(dialog, kSource, line);
+    _MOVESELECTTOLIST(ids({kSource, kTarget}), P);
+    state.PauseTiming();
+    if (WIN_LIST_COUNT_ALL(list(kTarget)) != n) {
+      state.SkipWithError("not every variable moved");
+      break;
+    }
+    moveAll(kTarget, kSource);
+    WIN_LIST_SET_SEL(list(kSource), -1, 0);
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+
 void BM_ScaleTransferMoveRight(benchmark::State& state) { moveBench(state, true); }
 void BM_ScaleTransferMoveBack(benchmark::State& state) { moveBench(state, false); }
 
@@ -121,5 +150,6 @@ void BM_ScaleTransferMoveBack(benchmark::State& state) { moveBench(state, false)
 SIZES(BM_ScaleTransferBuildItems);
 SIZES(BM_ScaleTransferMoveRight);
 SIZES(BM_ScaleTransferMoveBack);
+SIZES(BM_ScaleTransferClickEachAndMove);
 
 }  // namespace

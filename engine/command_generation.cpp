@@ -24,8 +24,8 @@
 // The special generators live in other parts of the library.  Those of the
 // procedure dialogs register themselves (_REGISTERSPECIALSYNTAX); the others
 // are linked by name, and a type whose generator is not linked in yields
-// nothing.  The constraint generators (types 8 and 9) are always linked.
-#pragma weak _RECODELABELSSYNTAX
+// nothing.  The recode labels (type 1) and the constraint generators
+// (types 8 and 9) are always linked.
 
 extern "C" {
 int16_t _BABORT = 0;
@@ -489,7 +489,7 @@ static char* tablesSyntax(int32_t proc, int16_t type) {
 extern "C" char* _SPECIALSYNTAX(int32_t proc, int16_t type) {
     if (type >= 1 && type < kSpecialTypes && g_special[type] != nullptr) return g_special[type]();
     switch (type) {
-        case 1: return _RECODELABELSSYNTAX ? _RECODELABELSSYNTAX() : nullptr;
+        case 1: return _RECODELABELSSYNTAX();
         case 8: return _NLRDEFINESYNTAX(36);
         case 9: return _NLRBOUNDSSYNTAX(36);
         default: break;

@@ -9,6 +9,7 @@
 #include "platform/quorxvtw.h"
 #include "quordlg/control_support.h"
 #include "quordlg/engine.h"
+#include "quordlg/recode_actions.h"
 
 namespace {
 
@@ -109,7 +110,7 @@ int32_t _ADDRECODEVALUEITEM(int16_t form, int32_t listId, const char* oldText, i
     const WINDOW win = _GETCTLWINDOW(proc, listId);
     if (win != 0) replaced = WIN_LIST_GET_SEL_INDEX(win);
   }
-  char sep[21] = {};
+  char sep[kRecodeSeparatorCapacity] = {};
   if (GET_RES_STR(3324, sep, int32_t(sizeof sep)) == nullptr) {
     QUORMGR_36(1078, 0, 0, 3324);
     return -1;

@@ -129,7 +129,7 @@ bool blockStart(BlockStore& s, const char* p) {
   return offset % it->stride == 0 && offset + it->stride <= it->end - it->start;
 }
 
-void* allocate(size_t size, HEAP heap, int kind) {
+void* allocate(size_t size, HEAP heap, int kind, Heap* hp = nullptr) {
   World& world = w();
   BlockStore& s = world.store;
   if (size > UINT32_MAX) return nullptr;
@@ -149,7 +149,7 @@ void* allocate(size_t size, HEAP heap, int kind) {
   }
   Header h{kMark, heap, 0, uint8_t(kind), uint8_t(c), 1, 0};
   if (heap) {
-    Heap* hp = world.heap(heap);
+    if (hp == nullptr) hp = world.heap(heap);
     h.heapPos = uint32_t(hp->blocks.size());
     hp->blocks.push_back(p);
   } else {
@@ -234,11 +234,12 @@ void QUORHEAP_3(void* block) { release(block, 2, "QUORHEAP 3"); }
 void* QUORHEAP_7(uint16_t size, HEAP heap, const char*) {
   World& world = w();
   if (failNow(world.failAllocAt, world.allocCount)) return nullptr;
-  if (!world.heap(heap)) {
+  Heap* hp = world.heap(heap);
+  if (!hp) {
     world.error("QUORHEAP 7 in a heap that does not exist");
     return nullptr;
   }
-  return allocate(size, heap, 7);
+  return allocate(size, heap, 7, hp);
 }
 
 void QUORHEAP_8(void* block) { release(block, 7, "QUORHEAP 8"); }

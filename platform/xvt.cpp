@@ -638,7 +638,13 @@ void selectLine(Window& x, int32_t index, bool select) {
   if (index < 0) {
     x.selChanged(-1);
     if (!select) {
-      if (x.selCount > 0) x.lines.forEach([](size_t, Line& l) { l.selected = false; });
+      // no line before firstSelFrom is selected, and none after the last selected one
+      int32_t left = x.selCount;
+      for (size_t i = size_t(std::max(x.firstSelFrom, 0)); left > 0 && i < x.lines.size(); ++i) {
+        Line& l = x.lines.at(i);
+        if (l.selected) --left;
+        l.selected = false;
+      }
       x.selCount = 0;
       x.curSel = -1;
     } else if (multi) {
@@ -710,9 +716,10 @@ int32_t WIN_LIST_ADD_PACKED(WINDOW win, int32_t index, const char* texts, int32_
   if (size_t(at) == x->lines.size()) {
     x->selChanged(-1);
     x->lines.append(size_t(n), [&](size_t, Line& l) {
-      const size_t len = std::strlen(t);
-      l.text.assign(t, len);
-      t += len + 1;
+      const char* end = t;
+      while (*end != '\0') ++end;
+      l.text.assign(t, size_t(end - t));
+      t = end + 1;
     });
   } else {
     for (int32_t k = 0; k < n; ++k) {

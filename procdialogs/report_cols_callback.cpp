@@ -10,6 +10,7 @@
 #include <unordered_set>
 
 #include "procdialogs/report_callbacks.h"
+#include "procdialogs/report_totals.h"
 #include "quordlg/callbacks.h"
 #include "quordlg/control_queries.h"
 #include "quordlg/control_state.h"
@@ -270,6 +271,48 @@ void moveComponents(const OpWords& w) {
   for (int32_t id : {585, 580}) enable(P, id, several);
 }
 
+// ---- total columns --------------------------------------------------------------------------------------
+
+constexpr int32_t kMaxColumns = 100, kMaxExtraColumns = 10;
+
+// Removing the selected total columns: their numbers leave every
+// composition and the removed columns' markers go.  A column list left
+// empty holds OK and Paste back.
+void removeTotalColumns() {
+  const ImageWatch image(P);
+  _REMOVETOTALCOLUMNS(P);
+  _PRUNETOTALCOMPONENTS(P);
+  _SETLISTSELMARKER(120, 0, 2, 5136, 0, P);
+  if (!image.same()) return;
+  for (int32_t id : {130, 140}) enable(P, id, false);
+  if (itemCount(120) == 0)
+    for (int32_t id : {1, 6}) enable(P, id, false);
+}
+
+void insertTotalColumn() {
+  if (itemCount(120) >= kMaxColumns || _COUNTEXTRACOLUMNS() >= kMaxExtraColumns) {
+    refusingNote(P, 5169);
+    return;
+  }
+  const ImageWatch image(P);
+  _INSERTTOTALCOLUMN(P);
+  if (image.same()) _ASSIGNCOLUMNIDS(120, 69, P);
+}
+
+void columnsChanged(const OpWords& w) {
+  const ImageWatch image(P);
+  _SETLISTSELMARKER(w.pp(1), w.pp(3), w.pp(5), w.pp(7), w.pp(9), P);
+  if (image.same()) _ASSIGNCOLUMNIDS(120, 69, P);
+}
+
+// The composition sub-dialog opens on the columns that can take part.
+void fillCompositionLists() {
+  const ImageWatch image(P);
+  _CLEARLIST(words(565), P);
+  if (image.same()) _CLEARLIST(words(575), P);
+  if (image.same()) _MOVESELWITHSPECS(120, 565, 575, P);
+}
+
 bool selectedNumeric(int32_t listId) { return selectedItem(P, listId).numeric(); }
 
 void subDialog1485(int32_t code) {
@@ -300,6 +343,14 @@ void _CBREPORTCOLS(const OpWords& w, int32_t proc, int32_t dialog) {
   switch (w.pp(1)) {
     case 21: _STORECOLSSPECS(P, 120, 1475); return;
     case 23: _STORECOLSSPECS(P, 160, 1485); return;
+    case 100:
+      if (_CHECKREPEATEDCOLUMNS() == 0) refusingNote(P, 5169);
+      return;
+    case 120:
+      if (code == 3) removeTotalColumns();
+      else if (code == 2) columnsChanged(w);
+      return;
+    case 125: insertTotalColumn(); return;
     case 140: openColumnSubDialog(); return;
     case 160: breakListSelection(w, P, {165, 170, 171}); return;
     case 279:
@@ -348,7 +399,8 @@ void _CBREPORTCOLS(const OpWords& w, int32_t proc, int32_t dialog) {
       else if (code == 545) nextLineRule(P, 550, 556, 558, 560, 545);
       return;
     case 1510:
-      if (code == 27) continueComposition();
+      if (code == 0) fillCompositionLists();
+      else if (code == 27) continueComposition();
       return;
     default: return;
   }

@@ -5,8 +5,10 @@
 //                variable picker, the standard button row and a sub-dialog,
 //                COMPUTE and TITLE, made of edit texts, EXPORT with its
 //                temporary output file, INCLUDE, whose dialog is the
-//                common open dialog, REPORT with summaries in rows, and
-//                the definition and frequencies of multiple-response sets;
+//                common open dialog, REPORT with summaries in rows and
+//                in columns, the definition and frequencies of
+//                multiple-response sets, and RECODE into new variables,
+//                with its old-to-new values and the new variables' labels;
 //   dialogs.txt  the host's dialog resources: the window of every control
 //                of those procedures' dialogs, and the variables window;
 //   strings.txt  the host string resources the library reads at start-up
@@ -36,6 +38,16 @@ constexpr int32_t kFilterLeft = 27;         // list, arrow
 constexpr int32_t kSetButtonDirection = 28; // arrow, direction (0 right)
 constexpr int32_t kCheckCheckBox = 36;      // check box
 constexpr int32_t kSubDialog = 69;          // dialog id
+constexpr int32_t kCheckRadio = 41;         // radio button
+constexpr int32_t kEnableCtl = 67;          // control
+constexpr int32_t kDisableCtl = 68;         // control
+constexpr int32_t kMoveToPairs = 126;       // source, pairs, labels, placeholder, separator
+constexpr int32_t kMoveBackFromPairs = 127; // pairs, labels, source
+constexpr int32_t kAddRecodeValue = 128;    // old radios, new radios, edits, value list (+9000 change)
+constexpr int32_t kRemoveRecodeValue = 129; // value list
+constexpr int32_t kRecodeValueBack = 130;   // old radios, new radios, edits, value list
+constexpr int32_t kNameRecodePair = 131;    // pairs, name edit, label edit, label list
+constexpr int32_t kShowRecodePair = 132;    // pairs, name edit, label edit
 constexpr int32_t kCustomCallback = 13;     // the procedure's own callback
 constexpr int32_t kSetValueForEdit = 51;    // edit, number
 
@@ -44,6 +56,8 @@ constexpr int32_t kSetValueForEdit = 51;    // edit, number
 // became non-empty), 7 (selection changed).
 constexpr int kPressed = 0, kArrowRight = 1, kArrowLeft = 2;
 constexpr int kSelectionStarted = 0, kSelectionChanged = 1;
+// Slot of a check box's or radio button's event 4 (checked by the user).
+constexpr int kChecked = 0;
 
 int16_t lo(int32_t id) { return int16_t(id & 0xFFFF); }
 
@@ -296,6 +310,91 @@ void include(cbfw::File& f) {
   p.command("INCLUDE").entry(9000 + kFile, " FILE=", "", "~", "", 1);
 }
 
+// RECODE into new variables: input variables paired with new ones, named
+// and labelled in the main dialog, and one list of old-to-new values in the
+// Old and New Values sub-dialog.  The label list holds, pair by pair, the
+// input, the new name and its label; the host gives it no window.
+//   RECODE
+//     age educ (LOWEST THRU 30 = 1) (31 THRU HIGHEST = 2) (ELSE = SYSMIS) INTO agegrp edgrp.
+//   VARIABLE LABELS agegrp 'Age group'.
+constexpr int32_t kRecodeLabelList = 96;
+void recode(cbfw::File& f) {
+  constexpr int32_t kSource = 101, kPairs = 102, kArrow = 103, kName = 104, kLabel = 105, kChange = 106;
+  constexpr int32_t kValuesButton = 41, kValuesDialog = 1303;
+  // old-value forms: value, system-missing, missing, range, lowest through,
+  // through highest, all other values; new-value forms: value,
+  // system-missing, copy; the six value edits; the value list and its
+  // buttons
+  constexpr int32_t kOldFirst = 301, kNewFirst = 311, kEditFirst = 321, kValues = 330;
+  constexpr int32_t kAdd = 331, kChangeValue = 332, kRemove = 333;
+  cbfw::Proc& p = f.proc(103);
+  {
+    cbfw::Dialog& d = p.dialog(203);
+    d.title = "Recode into Different Variables";
+    d.varList(kSource).source().typeMask(kAnyVariable).on(kSelectionStarted, {op(kFilterRight, {lo(kSource), 0, lo(kArrow), 0, lo(kPairs), 0})})
+        .on(kSelectionChanged, {op(kFilterRight, {lo(kSource), 0, lo(kArrow), 0, lo(kPairs), 0})});
+    d.push(kArrow)
+        .on(kArrowRight, {op(kMoveToPairs, {lo(kSource), 0, lo(kPairs), 0, lo(kRecodeLabelList), 0})})
+        .on(kArrowLeft, {op(kMoveBackFromPairs, {lo(kPairs), 0, lo(kRecodeLabelList), 0, lo(kSource), 0})});
+    const cbfw::Op show = op(kShowRecodePair, {lo(kPairs), 0, lo(kName), 0, lo(kLabel), 0, 0, 0, lo(kRecodeLabelList), 0});
+    d.varList(kPairs).typeMask(kAnyVariable)
+        .on(kSelectionStarted, {op(kFilterLeft, {lo(kPairs), 0, lo(kArrow), 0}), show})
+        .on(kSelectionChanged, {op(kFilterLeft, {lo(kPairs), 0, lo(kArrow), 0}), show});
+    d.edit(kName, 9).label("Name");
+    d.edit(kLabel, 121).label("Label");
+    d.push(kChange).label("Change").on(kPressed, {op(kNameRecodePair, {lo(kPairs), 0, lo(kName), 0, lo(kLabel), 0, lo(kRecodeLabelList), 0})});
+    d.stringList(kRecodeLabelList);
+    subDialogButton(d, kValuesButton, kValuesDialog, "Old and New Values...");
+    okRow(d);
+  }
+  {
+    cbfw::Dialog& d = p.dialog(kValuesDialog);
+    d.title = "Recode into Different Variables: Old and New Values";
+    d.radioGroup({kOldFirst, kOldFirst + 1, kOldFirst + 2, kOldFirst + 3, kOldFirst + 4, kOldFirst + 5, kOldFirst + 6});
+    const char* oldCaptions[] = {"Value", "System-missing", "System- or user-missing", "Range", "Range, lowest through", "Range, through highest", "All other values"};
+    for (int k = 0; k < 7; ++k) label(d, kOldFirst + k, oldCaptions[k]);
+    // each old form switches on its own edits and off the others'
+    const std::vector<std::vector<int>> oldEdits = {{0}, {}, {}, {1, 2}, {3}, {4}, {}};
+    for (int k = 0; k < 7; ++k) {
+      std::vector<cbfw::Op> ops;
+      for (int e = 0; e < 5; ++e) {
+        bool own = false;
+        for (int o : oldEdits[size_t(k)]) own = own || o == e;
+        ops.push_back(op(own ? kEnableCtl : kDisableCtl, {lo(kEditFirst + e)}));
+      }
+      for (cbfw::Control& c : d.controls)
+        if (c.id == kOldFirst + k) c.on(kChecked, ops);
+    }
+    d.radioGroup({kNewFirst, kNewFirst + 1, kNewFirst + 2});
+    const char* newCaptions[] = {"Value", "System-missing", "Copy old value(s)"};
+    for (int k = 0; k < 3; ++k) label(d, kNewFirst + k, newCaptions[k]);
+    for (int k = 0; k < 3; ++k)
+      for (cbfw::Control& c : d.controls)
+        if (c.id == kNewFirst + k) c.on(kChecked, {op(k == 0 ? kEnableCtl : kDisableCtl, {lo(kEditFirst + 5)})});
+    for (int k = 0; k < 6; ++k) d.edit(kEditFirst + k, 22);
+    const int16_t words[] = {lo(kOldFirst), 0, lo(kNewFirst), 0, lo(kEditFirst), 0};
+    d.stringList(kValues)
+        .on(kSelectionStarted, {op(kRecodeValueBack, {words[0], 0, words[2], 0, words[4], 0, lo(kValues), 0})})
+        .on(kSelectionChanged, {op(kRecodeValueBack, {words[0], 0, words[2], 0, words[4], 0, lo(kValues), 0})});
+    d.push(kAdd).label("Add").on(kPressed, {op(kAddRecodeValue, {words[0], 0, words[2], 0, words[4], 0, lo(kValues), 0})});
+    d.push(kChangeValue).label("Change").on(kPressed, {op(kAddRecodeValue, {words[0], 0, words[2], 0, words[4], 0, lo(9000 + kValues), 0})});
+    d.push(kRemove).label("Remove").on(kPressed, {op(kRemoveRecodeValue, {lo(kValues), 0})});
+    continueRow(d);
+  }
+  p.defaultOp(op(kFillFromDict, {lo(kSource)}));
+  p.defaultOp(op(kSetButtonDirection, {lo(kArrow), 0, 0, 0}));
+  p.defaultOp(op(kCheckRadio, {lo(kOldFirst)}));
+  p.defaultOp(op(kCheckRadio, {lo(kNewFirst)}));
+
+  cbfw::CommandBuilder c = p.command("RECODE");
+  c.entry(kPairs, "", "", "@= X1,0", "", 1);
+  c.entry(kValues, "(", ")", "`", "", 1);
+  c.entry(kValuesButton, " ", " ", "INTO", "", 1);
+  c.entry(kPairs, "", "", "@= X2,0", "", 1);
+  // the labels are a command of their own, written only when a new variable has one
+  p.command("").subcommand("!1");
+}
+
 // Multiple-response sets: the define dialog (procedure 98) makes a set of
 // variables that record one question, and the frequencies of sets
 // (procedure 92) counts it.  Their callbacks do the work; the ops hand them
@@ -512,6 +611,94 @@ void reportRows(cbfw::File& f) {
   p.command("REPORT").subcommand("!2").subcommand("!3").subcommand("!4");
 }
 
+// REPORT, summaries in columns: variables and total columns side by side.
+// The Summary button opens the selected column's summary function, or for
+// a total column its composition of other columns; a page Layout
+// sub-dialog.  Column numbers count on in edit 69; the arrow's move into
+// the columns is guarded against too many repeated columns.
+void reportColumns(cbfw::File& f) {
+  constexpr int32_t kSource = 100, kColumnArrow = 105, kBreakArrow = 106, kColumns = 120, kBreaks = 160;
+  constexpr int32_t kInsertTotal = 125, kSummaryButton = 140, kLayoutButton = 190;
+  constexpr int32_t kAvailable = 565, kComponentArrow = 570, kComponents = 575;
+  constexpr int16_t kColumnTypes = 1024 + kAnyVariable;  // variables and total columns
+  const auto callback = [](std::initializer_list<int16_t> w) { return op(kCustomCallback, w); };
+  cbfw::Proc& p = f.proc(179);
+  {
+    cbfw::Dialog& d = p.dialog(279);
+    d.title = "Report: Summaries in Columns";
+    sourceList(d, kSource, {{kColumnArrow, kColumns}, {kBreakArrow, kBreaks}});
+    d.push(kColumnArrow)
+        .on(kArrowRight, {callback({lo(kSource)}), op(kMoveSelectToList, {lo(kSource), 0, lo(kColumns), 0}),
+                          callback({lo(kColumns), 0, 2, 0})})
+        .on(kArrowLeft, {op(kMoveSelectToList, {lo(kColumns), 0, lo(kSource), 0})});
+    d.varList(kColumns).typeMask(kColumnTypes).label("Data columns")
+        .on(kSelectionStarted, {op(kFilterLeft, {lo(kColumns), 0, lo(kColumnArrow), 0})});
+    targetWithArrow(d, kSource, kBreakArrow, kBreaks);
+    label(d, kBreaks, "Break columns");
+    d.push(kInsertTotal).label("Insert Total").on(kPressed, {callback({lo(kInsertTotal)})});
+    d.push(kSummaryButton).label("Summary...").on(kPressed, {callback({lo(kSummaryButton)})});
+    subDialogButton(d, kLayoutButton, 1495, "Layout...");
+    d.edit(69, 12);  // the column-number counter
+    d.check(180).label("Data are already sorted");
+    d.check(481).label("All breaks in the same column");
+    d.edit(483, 4).label("Indent");
+    d.check(484).label("Page numbers");
+    for (int32_t id : {475, 480, 485}) d.edit(id, 4);
+    okRow(d);
+    for (cbfw::Control& c : d.controls)
+      if (c.id == kOk) c.on(kPressed, {callback({279, 0, kOk, 0})});
+  }
+  {
+    cbfw::Dialog& d = p.dialog(1470);
+    d.title = "Report: Data Column Summary";
+    d.staticText(74, 9);
+    d.radioGroup({250, 251, 252, 253, 254, 255, 256, 257, 258, 259, 260, 261});
+    const char* names[] = {"Sum",     "Mean",     "Minimum",  "Maximum",  "Std. dev.", "Kurtosis",
+                           "Variance", "Skewness", "N",        "Above",    "Below",     "Inside"};
+    for (int32_t i = 0; i < 12; ++i) label(d, 250 + i, names[i]);
+    for (int32_t id : {270, 280, 285}) d.staticText(id, 9);
+    for (int32_t id : {275, 290, 291}) d.edit(id, 9);
+    d.push(kContinue).label("Continue").on(kPressed, {callback({1470, 0, lo(kContinue), 0})});
+    d.push(kCancel).label("Cancel");
+    d.push(kHelp).label("Help");
+    d.push(9000 + 1470).on(kPressed, {callback({1470, 0, 0, 0})});
+  }
+  {
+    cbfw::Dialog& d = p.dialog(1510);
+    d.title = "Report: Total Column";
+    d.varList(kAvailable).typeMask(kAnyVariable).label("Columns")
+        .on(kSelectionStarted, {op(kFilterRight, {lo(kAvailable), 0, lo(kComponentArrow), 0, lo(kComponents), 0})});
+    d.push(kComponentArrow)
+        .on(kArrowRight, {callback({lo(kComponentArrow), 0, 2, 0, lo(kAvailable), 0, lo(kComponents), 0})})
+        .on(kArrowLeft, {callback({lo(kComponentArrow), 0, 3, 0, lo(kComponents), 0, lo(kAvailable), 0})});
+    d.varList(kComponents).typeMask(kAnyVariable).label("Summary columns")
+        .on(kSelectionStarted, {op(kFilterLeft, {lo(kComponents), 0, lo(kComponentArrow), 0})});
+    d.push(580).label("Options...");
+    d.dropDown(585, 5139, 7);
+    d.radioGroup({586, 587, 588, 589, 590, 591, 592});
+    d.push(27).label("Continue").on(kPressed, {callback({1510, 0, 27, 0})});
+    d.push(kCancel).label("Cancel");
+    d.push(kHelp).label("Help");
+    d.push(9000 + 1510).on(kPressed, {callback({1510, 0, 0, 0})});
+  }
+  {
+    cbfw::Dialog& d = p.dialog(1495);
+    d.title = "Report: Layout";
+    d.edit(450, 4).label("First line");
+    d.edit(451, 4).label("Last line");
+    d.edit(460, 4).label("First column");
+    d.edit(461, 4).label("Last column");
+    d.push(25).label("Continue").on(kPressed, {callback({1495, 0, 25, 0})});
+    d.push(kCancel).label("Cancel");
+    d.push(kHelp).label("Help");
+    d.push(9000 + 1495).on(kPressed, {callback({1495, 0, 0, 0})});
+  }
+  pickerDefaults(p, kSource, {kColumnArrow, kBreakArrow});
+  p.defaultOp(op(kSetValueForEdit, {450, 0, 1})).defaultOp(op(kSetValueForEdit, {451, 0, 60}));
+  p.defaultOp(op(kSetValueForEdit, {460, 0, 1}));
+  p.command("REPORT").subcommand("!5").subcommand("!6").subcommand("!7");
+}
+
 bool writeText(const std::string& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary);
   out << text;
@@ -533,6 +720,19 @@ const char kStrings[] =
     "1007\t37\n"
     "1008\t126\n"
     "1131\tsyntax\n"
+    "3001\t?\n"
+    "3324\t = \n"
+    "3325\tSYSMIS\n"
+    "3326\tMISSING\n"
+    "3327\t THRU \n"
+    "3328\tLOWEST\n"
+    "3329\tHIGHEST\n"
+    "3330\tELSE\n"
+    "3332\tCOPY\n"
+    "3365\tVARIABLE LABELS\n"
+    "4650\tABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_.$#@\n"
+    "4651\tABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz$#@\n"
+    "4652\tABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_$#@\n"
     // REPORT: keywords, labels and glue of the command text, sub-dialog titles
     "1602\t - \n"
     "5008\tVALUES\n5009\tLABELS\n5010\tLEFT\n5011\tCENTER\n5012\tRIGHT\n"
@@ -546,6 +746,16 @@ const char kStrings[] =
     "5054\t'Skewness'\n5055\t'Kurtosis'\n5056\t'Variance'\n5057\t'% > %s'\n5058\t'% < %s'\n5059\t'In %s to %s'\n"
     "5069\t/TITLE=\n5070\tLEFT\n5071\tCENTER\n5072\tRIGHT\n5080\t'Grand Total'\n5081\t(TOTAL)\n5082\t(NOBREAK)\n"
     "5172\t/FOOTNOTE=\n5175\t59\n5177\tFORMAT=\n"
+    // REPORT with summaries in columns: dummy columns, markers of the
+    // summary and total functions, their keywords and captions, format names
+    "5007\t/VARIABLES\n5015\t(DUMMY)\n5016\tDUM\n5017\tDM\n5021\t(SKIP(%d))\n"
+    "5120\t (N)\n5121\t (Sum)\n5122\t (Mean)\n5123\t (StdDev)\n5124\t (Min)\n5125\t (Max)\n5126\t (Skew)\n"
+    "5127\t (Kurt)\n5128\t (Var)\n5129\t (Above)\n5130\t (Below)\n5131\t (Inside)\n5136\t (\n5138\tTotal\n"
+    "5139\t (Sum)\n5140\t (Mean)\n5141\t (Min)\n5142\t (Max)\n5143\t (Difference)\n5144\t (Ratio)\n5145\t (Percent)\n"
+    "5147\tSUM\n5148\tMEAN\n5149\tMIN\n5150\tMAX\n5151\tSUBTRACT\n5152\tDIVIDE\n5153\tPCT\n"
+    "5155\tN\n5156\tSum\n5157\tMean\n5158\tStdDev\n5159\tMinimum\n5160\tMaximum\n5161\tSkewness\n5162\tKurtosis\n"
+    "5163\tVariance\n5164\tAbove %s\n5165\tBelow %s\n5166\tIn %s to %s\n5167\tBreak %s\n"
+    "5173\t(DEFAULT)\n5174\tSKIPLAST\n5176\t(TITLE)\n5183\tF\n5209\tPCT\n"
     "5601\tEXPORT.TMP\n"
     "6503\tPaste\n"
     "6530\tInclude Syntax File\n"
@@ -611,6 +821,34 @@ const char kScript[] =
     "select 101 9\n"
     "click 105\n"
     "click 1\n"
+    "# RECODE into new variables: age and educ are paired with agegrp and\n"
+    "# edgrp, agegrp gets a label, and three old-to-new values are added\n"
+    "menu 203\n"
+    "select 101 0 3\n"
+    "click 103\n"
+    "select 102 0\n"
+    "type 104 \"agegrp\"\n"
+    "type 105 \"Age group\"\n"
+    "click 106\n"
+    "select 102 1\n"
+    "type 104 \"edgrp\"\n"
+    "click 106\n"
+    "show 102\n"
+    "click 41\n"
+    "click 305\n"
+    "type 324 \"30\"\n"
+    "type 326 \"1\"\n"
+    "click 331\n"
+    "click 306\n"
+    "type 325 \"31\"\n"
+    "type 326 \"2\"\n"
+    "click 331\n"
+    "click 307\n"
+    "click 312\n"
+    "click 331\n"
+    "show 330\n"
+    "click 20\n"
+    "click 1\n"
     "# REPORT, summaries in rows: age and income are the columns, region the\n"
     "# break with its mean; income is printed by its value labels; the\n"
     "# layout's last column must lie after its first\n"
@@ -633,6 +871,25 @@ const char kScript[] =
     "type 611 \"60\"\n"
     "click 26\n"
     "click 1\n"
+    "# REPORT, summaries in columns: age and income, then a total column of\n"
+    "# their means; age summed; region the break\n"
+    "menu 279\n"
+    "select 100 0 7\n"
+    "click 105\n"
+    "click 125\n"
+    "show 120\n"
+    "click 140\n"
+    "select 565 0 1\n"
+    "click 570\n"
+    "choose 585 1\n"
+    "click 27\n"
+    "select 120 0\n"
+    "click 140\n"
+    "click 251\n"
+    "click 20\n"
+    "select 100 8\n"
+    "click 106\n"
+    "click 1\n"
     "quit\n";
 
 }  // namespace
@@ -652,7 +909,9 @@ int main(int argc, char** argv) {
   title(f);
   exportOutput(f);
   include(f);
+  recode(f);
   reportRows(f);
+  reportColumns(f);
   multipleResponse(f);
   f.present(94, true);    // 194: DISPLAY DICTIONARY
   f.present(183, true);   // 283: EXECUTE
@@ -662,7 +921,11 @@ int main(int argc, char** argv) {
   }
   // The variables window (menu command 10101) is one of the host's own
   // resources; its contents are the library's to fill.
-  if (!writeText(dir + "dialogs.txt", cbfw::dialogResources(f) + "DIALOG 13006 \"Variables\"\n") || !writeText(dir + "strings.txt", kStrings) ||
+  // The recode label list is kept beside the pair list and has no window.
+  std::string dialogs = cbfw::dialogResources(f) + "DIALOG 13006 \"Variables\"\n";
+  const std::string labelWindow = "CONTROL " + std::to_string(kRecodeLabelList) + " LISTBOX EXTENDEDSEL\n";
+  if (const size_t at = dialogs.find(labelWindow); at != std::string::npos) dialogs.erase(at, labelWindow.size());
+  if (!writeText(dir + "dialogs.txt", dialogs) || !writeText(dir + "strings.txt", kStrings) ||
       !writeText(dir + "vars.txt", kVars) || !writeText(dir + "sample.qs", kScript) ||
       !writeText(dir + "settings.txt", kSettings))
     return 1;

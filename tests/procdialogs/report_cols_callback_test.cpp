@@ -25,11 +25,16 @@ cbfw::File colsFile() {
   auto& d = p.dialog(279);
   d.push(1).on(0, {cb({279, 0, 1, 0})});
   d.push(2);
+  d.push(6);
   d.push(8);
   d.edit(69, 16);
   d.varList(100).source();
-  d.varList(120);
-  d.push(130);
+  d.varList(120).typeMask(1584);
+  // the arrow moves the selected variables into the columns, guarded
+  // against too many repeats, and numbers them
+  d.push(105).on(0, {cb({100, 0}), cbfw::op(8, {100, 0, 120, 0}), cb({120, 0, 2, 0})});
+  d.push(125).on(0, {cb({125, 0})});
+  d.push(130).on(0, {cb({120, 0, 3, 0})});
   d.push(140).on(0, {cb({140, 0})});
   d.push(145).on(0, {openSub(1475)});
   const cbfw::Op breakSelection = cb({160, 0, 0, 0, 0, 0, 5120, 0, 0, 0});
@@ -106,6 +111,7 @@ cbfw::File colsFile() {
 
   auto& x = p.dialog(1510);
   x.push(27).on(0, {cb({1510, 0, 27, 0})});
+  x.push(9000 + 1510).on(0, {cb({1510, 0, 0, 0})});
   x.push(2);
   x.varList(565).typeMask(1584);
   x.varList(575).typeMask(1584);
@@ -135,6 +141,9 @@ class ColsCallbackTest : public CallbackTest {
     e.type = 1025;
     _DLGDICT.entries.push_back(e);
     total_ = int32_t(_DLGDICT.entries.size() - 1);
+    // the total columns' pseudo entry, added since the dictionary's build
+    _DLGDICT.entriesUsed = int32_t(_DLGDICT.entries.size());
+    _DLGDICT.added = 1;
     const WINDOW w = open(279);
     EXPECT_NE(w, 0) << ::testing::PrintToString(W::transcript());
     return w;
@@ -227,10 +236,11 @@ TEST_F(ColsCallbackTest, CompositionContinueLimitsTheFunctionsOfTwo) {
     pu::select(w, 120, {3});
     bool stayed = false;
     inSubDialog(w, 140, 1510, [&](WINDOW s) {
-      std::vector<std::pair<std::string, int32_t>> items = {{"AGE", age_}, {"INCOME", income_}, {"CITY", city_}};
-      items.resize(size_t(c.components));
-      const auto comps = fill(575, items);
-      for (size_t i = 0; i < comps.size(); ++i) number(comps[i], int32_t(i + 1));
+      // the numbered columns are offered; the first ones become components
+      std::vector<int32_t> lines;
+      for (int32_t i = 0; i < c.components; ++i) lines.push_back(i);
+      pu::select(s, 565, lines);
+      _CBREPORTCOLS(OpWords::of({570, 0, 2, 0, 565, 0, 575, 0}), kProc, 1510);
       pu::choose(s, 585, c.function);
       pu::click(s, 27);
       stayed = W::dialogWindow(1510) != 0;
@@ -413,4 +423,95 @@ TEST_F(ColsCallbackTest, OkChecksTotalsPageAndColumns) {
     EXPECT_TRUE(W::alerts().empty());
     if (open279()) pu::click(w, 2);
   }
+}
+
+// A total column goes in only while the list has fewer than 100 columns and
+// fewer than 10 extra ones; it comes in numbered from the counter edit.
+TEST_F(ColsCallbackTest, TotalColumnsGoInWithinTheLimitsAndNumbered) {
+  struct Case {
+    const char* name;
+    int variables, totals;
+    bool inserted;
+  };
+  const std::vector<Case> cases = {
+      {"an empty list takes a total", 0, 0, true},
+      {"99 columns take one more", 99, 0, true},
+      {"100 columns take none", 100, 0, false},
+      {"9 totals take a tenth", 0, 9, true},
+      {"10 totals take none", 0, 10, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    const WINDOW w = openCols();
+    std::vector<std::pair<std::string, int32_t>> items;
+    for (int i = 0; i < c.variables; ++i) items.push_back({"V" + std::to_string(i), variable("V" + std::to_string(i), true, 3)});
+    for (int i = 0; i < c.totals; ++i) items.push_back({"Total", total_});
+    fill(120, items);
+    _SETEDITCTLTEXT(69, "3", kProc);
+    pu::click(w, 125);
+    const int32_t count = SLIST_COUNT(value(120)->list.get());
+    EXPECT_EQ(count, c.variables + c.totals + (c.inserted ? 1 : 0));
+    EXPECT_EQ(noteNumbers(), c.inserted ? std::vector<int16_t>{} : std::vector<int16_t>{5169});
+    if (c.inserted) {
+      EXPECT_EQ(value(69)->text.s, "4") << "the new total's number";
+      const ColumnIdRecord* id = _COLUMNIDOF(elementAt(value(120)->list.get(), count - 1));
+      ASSERT_NE(id, nullptr);
+      EXPECT_EQ(id->number, 4);
+      EXPECT_EQ(W::listSelection(GET_CTL_WINDOW(w, 120)), std::vector<int32_t>{count - 1});
+    }
+  }
+}
+
+TEST_F(ColsCallbackTest, RemovingTheOnlyColumnsHoldsOkBack) {
+  const WINDOW w = openCols();
+  const auto e = fill(120, {{"Total", total_}, {"Total", total_}});
+  for (VlElementHeader* h : e) composition(h, 0, {}, false);
+  pu::select(w, 120, {0, 1});
+  pu::click(w, 130);
+  EXPECT_EQ(SLIST_COUNT(value(120)->list.get()), 0);
+  for (int32_t id : {1, 6, 130, 140}) EXPECT_FALSE(W::enabled(GET_CTL_WINDOW(w, id))) << id;
+  EXPECT_TRUE(W::alerts().empty());
+}
+
+TEST_F(ColsCallbackTest, MovingColumnsInIsRefusedPastTenRepeats) {
+  const WINDOW w = openCols();
+  // 11 columns: 3 totals and 8 variables, each of the 8 selected again
+  std::vector<std::pair<std::string, int32_t>> items, source;
+  for (int i = 0; i < 8; ++i) {
+    const std::string name = "V" + std::to_string(i);
+    const int32_t entry = variable(name, true, 3);
+    items.push_back({name, entry});
+    source.push_back({name, entry});
+  }
+  for (int i = 0; i < 3; ++i) items.push_back({"Total", total_});
+  fill(120, items);
+  fill(100, source);
+  std::vector<int32_t> all;
+  for (int32_t i = 0; i < 8; ++i) all.push_back(i);
+  pu::select(w, 100, all);
+  pu::click(w, 105);
+  EXPECT_EQ(noteNumbers(), std::vector<int16_t>{5169});
+  EXPECT_EQ(SLIST_COUNT(value(120)->list.get()), 11) << "the move did not run";
+
+  // Two of them pass, numbered on from the counter.
+  pu::select(w, 100, {0, 1});
+  pu::click(w, 105);
+  EXPECT_EQ(SLIST_COUNT(value(120)->list.get()), 13);
+  EXPECT_EQ(value(69)->text.s, "2");
+}
+
+TEST_F(ColsCallbackTest, CompositionOpensOnTheNumberedColumns) {
+  const WINDOW w = openCols();
+  ageIncomeTotal(3, {2});
+  pu::select(w, 120, {2});
+  std::vector<std::string> available, components;
+  inSubDialog(w, 140, 1510, [&](WINDOW s) {
+    available = W::listLines(GET_CTL_WINDOW(s, 565));
+    components = W::listLines(GET_CTL_WINDOW(s, 575));
+    pu::click(s, 2);
+  });
+  EXPECT_EQ(available, std::vector<std::string>{"AGE"});
+  EXPECT_EQ(components, std::vector<std::string>{"INCOME"});
 }

@@ -99,9 +99,13 @@ class QuorhostTest : public ::testing::Test {
 // the EXECUTE line and the data editor where the package's setting asks;
 // then three pickers whose variables the user moves with the arrow buttons
 // (one back again, one kept out by the target's type), each command naming
-// the variables moved; last a report whose sub-dialogs set a break's
-// summary and a column's labels and refuse a page layout once, its command
-// text made by the report's own generators.
+// the variables moved; then a recode into new variables, whose pairs are
+// named and labelled and whose old-to-new values come from the value
+// controls, with the variable labels as a command of their own; last a
+// report whose sub-dialogs set a break's summary and a column's labels
+// and refuse a page layout once, and a report in columns with a total
+// column of two others, each command text made by the report's own
+// generators.
 TEST_F(QuorhostTest, SampleScriptRunsTheMainRoad) {
   Outcome r = run({});
   ASSERT_EQ(r.status, 0) << r.err;
@@ -145,6 +149,18 @@ TEST_F(QuorhostTest, SampleScriptRunsTheMainRoad) {
                            "submit \"CROSSTABS\\n  /TABLES=gender BY region \\n  /CELLS COUNT.\\n\"",
                            "front output",
                            "close 123",
+                           "open 203",
+                           "menu 203 1",
+                           "show 102 enabled=1 items=[\"age = agegrp\",\"educ = edgrp\"] selected=[1]",
+                           "open 1303",
+                           "show 330 enabled=1 items=[\"LOWEST THRU 30 = 1\",\"31 THRU HIGHEST = 2\",\"ELSE = SYSMIS\"] "
+                           "selected=[2]",
+                           "close 1303",
+                           "submit \"RECODE\\n  age educ (LOWEST THRU 30 = 1) (31 THRU HIGHEST = 2) (ELSE = SYSMIS) INTO "
+                           "agegrp edgrp .\\nVARIABLE LABELS agegrp 'Age group'.\\n\"",
+                           "submit \"\\nEXECUTE .\"",
+                           "front dataeditor",
+                           "close 203",
                            "open 278",
                            "menu 278 1",
                            "open 1435",
@@ -159,6 +175,65 @@ TEST_F(QuorhostTest, SampleScriptRunsTheMainRoad) {
                            "\\n /SUMMARY= MEAN( age) SKIP(0) MEAN( income )   'Mean' .\\n\"",
                            "front output",
                            "close 278",
+                           "open 279",
+                           "menu 279 1",
+                           "show 120 enabled=1 items=[\"age\",\"income\",\"Total\"] selected=[2]",
+                           "open 1510",
+                           "close 1510",
+                           "open 1470",
+                           "close 1470",
+                           "submit \"REPORT  \\n FORMAT=(1,43) \\n /VARIABLES \\n age  'Age in years'  'Sum'  RIGHT  (DEFAULT) (8) "
+                           "\\n income  'Household income'  'N'  RIGHT  (DEFAULT) (10)  \\n DUM1 (DUMMY)  'Total'  RIGHT  "
+                           "(DEFAULT) (10)  \\n /BREAK= region LABELS  LEFT (DEFAULT) (NOBREAK)(9) \\n /SUMMARY=   SUM(age)   "
+                           "SKIPLAST   VALIDN(income)  MEAN( SUM(age)  VALIDN(income) )  (DUM1(F)(2)).\\n\"",
+                           "front output",
+                           "close 279",
+                       }))
+      << r.out;
+}
+
+// The sample's recode into new variables, beyond the main road: a new name
+// another pair has (in any letter case) is refused, an existing variable's
+// name is accepted after a message, a pair moved back takes its label item
+// with it; in the values sub-dialog a range whose ends are the wrong way
+// round is refused and keeps its typing, an item parsed back into the
+// controls is changed in place, and a second item with the same old value
+// is refused without emptying the edit.
+TEST_F(QuorhostTest, RecodeScriptNamesPairsAndEditsTheValueList) {
+  Outcome r = script(
+      "init\nmenu 203\nselect 101 0 3\nclick 103\n"
+      "select 102 0\ntype 104 \"agegrp\"\ntype 105 \"Age group\"\nclick 106\n"
+      "select 102 1\ntype 104 \"AGEGRP\"\nclick 106\ntype 104 \"income\"\nclick 106\nshow 102\n"
+      "select 102 0\nshow 104\nshow 105\n"
+      "select 102 1\nclick 103\nshow 102\n"
+      "click 41\ntype 321 \"5\"\ntype 326 \"50\"\nclick 331\n"
+      "click 304\ntype 322 \"9\"\ntype 323 \"3\"\nclick 331\nshow 322\n"
+      "type 323 \"12\"\ntype 326 \"60\"\nclick 331\n"
+      "select 330 0\nshow 321\nshow 326\ntype 326 \"55\"\nclick 332\n"
+      "type 321 \"5\"\nclick 331\nshow 321\nshow 330\n"
+      "click 20\nclick 1\nquit\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.lines(), (std::vector<std::string>{
+                           "init 1",
+                           "open 203",
+                           "menu 203 1",
+                           "alert 2012 \"AGEGRP\"",
+                           "note 2011 \"income\"",
+                           "show 102 enabled=1 items=[\"age = agegrp\",\"educ = income\"] selected=[1]",
+                           "show 104 enabled=1 text=\"agegrp\"",
+                           "show 105 enabled=1 text=\"Age group\"",
+                           "show 102 enabled=1 items=[\"age = agegrp\"] selected=[]",
+                           "open 1303",
+                           "alert 1011",
+                           "show 322 enabled=1 text=\"9\"",
+                           "show 321 enabled=1 text=\"5\"",
+                           "show 326 enabled=1 text=\"50\"",
+                           "alert 3333 \"5\"",
+                           "show 321 enabled=1 text=\"5\"",
+                           "show 330 enabled=1 items=[\"5 = 55\",\"9 THRU 12 = 60\"] selected=[0]",
+                           "close 1303",
+                           "submit \"RECODE\\n  age (5 = 55) (9 THRU 12 = 60) INTO agegrp .\\nVARIABLE LABELS agegrp 'Age group'.\\n\"",
+                           "close 203",
                        }))
       << r.out;
 }
@@ -202,7 +277,7 @@ TEST_F(QuorhostTest, SampleMapDecidesTheMenuItems) {
       if (l.rfind("menuitem " + id + " ", 0) == 0) return true;
     return false;
   };
-  for (const char* id : {"105", "110", "120", "121", "123", "194", "283"}) EXPECT_TRUE(listed(id)) << id << "\n" << r.out;
+  for (const char* id : {"105", "110", "120", "121", "123", "194", "203", "283"}) EXPECT_TRUE(listed(id)) << id << "\n" << r.out;
   for (const char* id : {"150", "222"}) EXPECT_FALSE(listed(id)) << id << "\n" << r.out;
 }
 
