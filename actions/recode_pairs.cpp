@@ -272,9 +272,8 @@ void _REPLACESELFROMRECODENAMELABEL(const OpWords& w, int32_t proc) {
     QUORMGR_42(2011, 0, 0, name);
   } else {
     int16_t position = 0;
-    const int16_t code = _DIVART(std::string_view(name), &position);
-    if (code != 0) {
-      QUORMGR_36(code >= 1 && code <= 6 ? int16_t(2004 + code) : int16_t(2019), 0, 0, name);
+    if (const int16_t alert = act::nameRuleAlert(_DIVART(std::string_view(name), &position))) {
+      QUORMGR_36(alert, 0, 0, name);
       focusName(proc, nameId);
       return;
     }
