@@ -146,9 +146,9 @@ void QUORIPC_18(VarDescriptor* copy) {
 
 int32_t QUORIPC_19(int16_t, const char* name) {
   if (!name) return 0;
-  World& world = w();
-  auto it = world.varIndex.find(upper(name));
-  return it == world.varIndex.end() ? 0 : it->second;
+  const auto& index = variableIndex();
+  auto it = index.find(upper(name));
+  return it == index.end() ? 0 : it->second;
 }
 
 // ---- editor, data editor, charts ------------------------------------------------------------------------

@@ -179,6 +179,17 @@ std::string upper(std::string s) {
   for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
   return s;
 }
+const std::unordered_map<std::string, int32_t>& variableIndex() {
+  World& world = w();
+  if (world.varIndexStale) {
+    world.varIndex.clear();
+    world.varIndex.reserve(world.vars.size());
+    for (size_t i = 0; i < world.vars.size(); ++i)
+      world.varIndex.emplace(upper(world.vars[i].name), int32_t(i + 1));  // the first of a name wins
+    world.varIndexStale = false;
+  }
+  return world.varIndex;
+}
 std::string lower(std::string s) {
   for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
   return s;

@@ -344,7 +344,11 @@ struct World {
   std::map<int16_t, std::string> builtIn;
   DescriptorStore vars;
   std::deque<std::string> varLabels;
-  std::unordered_map<std::string, int32_t> varIndex;  // upper-case name -> 1-based index
+  // upper-case name -> 1-based index; after a change or deletion it is made
+  // again at the next look-up, so a run of the host's changes costs one
+  // rebuild, not one per change
+  std::unordered_map<std::string, int32_t> varIndex;
+  bool varIndexStale = false;
   std::map<int32_t, std::vector<plat::testing::ValueLabel>> valueLabels;  // by valueLabelRef
   std::unordered_set<VarDescriptor*> descriptorCopies;
   std::vector<std::array<int32_t, 5>> setsNotified;
@@ -469,6 +473,8 @@ struct DispatchScope {
 };
 
 std::string upper(std::string s);
+// The name index of the active file's variables, made again when stale.
+const std::unordered_map<std::string, int32_t>& variableIndex();
 std::string lower(std::string s);
 void copyCut(char* dest, int64_t size, const std::string& text);  // cut to size-1, always ended
 long deliver(HWND dialog, EVENT& ev);        // to the dialog's toolkit handler

@@ -195,8 +195,7 @@ void addVariable(const VarDescriptor& d) {
   // a name that fills its whole field is cut to end inside it
   VarDescriptor& kept = world.vars.back();
   kept.name[sizeof kept.name - 1] = '\0';
-  std::string key = plat::detail::upper(kept.name);
-  world.varIndex.emplace(key, int32_t(world.vars.size()));
+  if (!world.varIndexStale) world.varIndex.emplace(plat::detail::upper(kept.name), int32_t(world.vars.size()));
 }
 
 void addVariable(const VarDescriptor& d, const std::string& label, const std::vector<ValueLabel>& labels) {
@@ -218,18 +217,10 @@ void clearVariables() {
   World& world = w();
   world.vars.clear();
   world.varIndex.clear();
+  world.varIndexStale = false;
   world.varLabels.clear();
   world.valueLabels.clear();
 }
-
-namespace {
-void reindexVariables() {
-  World& world = w();
-  world.varIndex.clear();
-  for (size_t i = 0; i < world.vars.size(); ++i)
-    world.varIndex.emplace(plat::detail::upper(world.vars[i].name), int32_t(i + 1));
-}
-}  // namespace
 
 bool changeVariable(int32_t index, const VarDescriptor& d) {
   World& world = w();
@@ -237,7 +228,7 @@ bool changeVariable(int32_t index, const VarDescriptor& d) {
   VarDescriptor& kept = world.vars[size_t(index) - 1];
   kept = d;
   kept.name[sizeof kept.name - 1] = '\0';
-  reindexVariables();
+  world.varIndexStale = true;
   return true;
 }
 
@@ -245,7 +236,7 @@ bool deleteVariables(int32_t first, int32_t last) {
   World& world = w();
   if (first < 1 || first > last || size_t(last) > world.vars.size()) return false;
   world.vars.erase(size_t(first - 1), size_t(last));
-  reindexVariables();
+  world.varIndexStale = true;
   return true;
 }
 

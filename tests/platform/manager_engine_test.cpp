@@ -198,6 +198,28 @@ TEST_F(PlatManager, VariablesAreFoundByNameAndCopiesAreCounted) {
   EXPECT_EQ(pt::liveDescriptorCopies(), 0);
 }
 
+// The host's changes and deletions re-number the names; additions made
+// between them and the next look-up are found too, and a name given twice
+// is found at its first place.
+TEST_F(PlatManager, NameLookUpFollowsChangesDeletionsAndLaterAdditions) {
+  auto var = [](const char* name) {
+    VarDescriptor d;
+    std::strcpy(d.name, name);
+    return d;
+  };
+  for (const char* n : {"a", "b", "c", "d"}) pt::addVariable(var(n));
+  ASSERT_TRUE(pt::deleteVariables(1, 2));
+  pt::addVariable(var("e"));
+  pt::addVariable(var("C"));
+  EXPECT_EQ(QUORIPC_19(1, "A"), 0);
+  EXPECT_EQ(QUORIPC_19(1, "c"), 1);
+  EXPECT_EQ(QUORIPC_19(1, "E"), 3);
+  ASSERT_TRUE(pt::changeVariable(1, var("x")));
+  pt::addVariable(var("f"));
+  const std::vector<std::pair<const char*, int32_t>> found = {{"x", 1}, {"d", 2}, {"e", 3}, {"c", 4}, {"f", 5}, {"b", 0}};
+  for (const auto& [name, index] : found) EXPECT_EQ(QUORIPC_19(1, name), index) << name;
+}
+
 TEST_F(PlatManager, BracketsNestAndAnUnmatchedEndIsAnError) {
   QUORIPC_65();
   QUORIPC_65();
