@@ -1,5 +1,5 @@
 // Command text of the REPORT procedure with summaries in columns: the FORMAT
-// specification with the TITLE, FOOTNOTE and VARIABLES subcommands, one
+// subcommand with the TITLE, FOOTNOTE and VARIABLES subcommands, one
 // BREAK per break variable with the SUMMARY line of the breaks that ask for
 // one, and the grand-total break.  Columns that are not plain variables
 // (total columns, a variable listed again, a variable the engine does not

@@ -1,5 +1,5 @@
 // Command text of the REPORT procedure with summaries in rows: the FORMAT
-// specification with the TITLE, FOOTNOTE and VARIABLES subcommands, one
+// subcommand with the TITLE, FOOTNOTE and VARIABLES subcommands, one
 // BREAK per break variable with its summaries, the grand-total break, and
 // the title and footnote text both REPORT procedures share.  The three
 // generators register with the command generator as special types 2 to 4.

@@ -17,6 +17,7 @@
 
 #include "platform/quormgr.h"
 #include "platform/quorxvtw.h"
+#include "procdialogs/list_drawing.h"
 #include "procdialogs/report_common.h"
 #include "quordlg/control_state.h"
 #include "quordlg/dictionary.h"
@@ -102,21 +103,6 @@ void syncCounts(const ListCtl& c) {
   c.value->value = int16_t(std::min<int32_t>(n, INT16_MAX));
   if (c.win != 0) c.value->selCount = int16_t(std::min<int32_t>(WIN_LIST_COUNT_SEL(c.win), INT16_MAX));
 }
-
-class Suspended {
- public:
-  explicit Suspended(WINDOW win) : win_(win) {
-    if (win_ != 0) WIN_LIST_SUSPEND(win_);
-  }
-  ~Suspended() {
-    if (win_ != 0) WIN_LIST_RESUME(win_);
-  }
-  Suspended(const Suspended&) = delete;
-  Suspended& operator=(const Suspended&) = delete;
-
- private:
-  WINDOW win_;
-};
 
 // An item's type lies in a list's mask; the mask 1584 takes every item.
 bool fitsMask(int16_t type, int16_t mask) { return mask == kAnyType || (type != 0 && (type & mask) == type); }
@@ -306,7 +292,7 @@ void _REMOVETOTALCOLUMNS(int32_t proc) {
   const std::vector<SLIST_ELT> elements = elementsOf(list);
   {
     // From the last line up, so that the lines still to look at keep their indexes.
-    Suspended hold(c.win);
+    pdlg::Suspended hold(c.win);
     for (size_t k = lines.size(); k-- > 0;) {
       const SLIST_ELT e = elements[size_t(lines[k])];
       if (!isTotal(report::headerOf(list, e))) continue;
@@ -361,7 +347,7 @@ SLIST _FILLTOTALCOMPONENTLISTS(int32_t sourceId, int32_t availableId, int32_t co
     return componentsList;
   }
   {
-    Suspended holdSource(sw), holdAvailable(aw), holdComponents(cw);
+    pdlg::Suspended holdSource(sw), holdAvailable(aw), holdComponents(cw);
     _DISABLECTL(idWords(585), proc);
     _DISABLECTL(idWords(580), proc);
     // The total being edited: the source list's first selected item.  An
