@@ -18,35 +18,45 @@ namespace act {
 // The selected lines of a list window, ascending; none without a window.
 inline std::vector<int32_t> selectedLines(WINDOW win) {
   std::vector<int32_t> out;
-  if (win == 0 || WIN_LIST_COUNT_SEL(win) <= 0) return out;
-  const SLIST sel = WIN_LIST_GET_SEL(win);
-  if (sel == 0) return out;
-  out.reserve(size_t(SLIST_COUNT(sel)));
-  for (SLIST_ELT e = SLIST_FIRST(sel); e != 0; e = SLIST_NEXT(sel, e)) {
-    SLIST_DATA data = 0;
-    SLIST_GET(sel, e, &data);
-    out.push_back(int32_t(data));
+  const int32_t count = win != 0 ? WIN_LIST_COUNT_SEL(win) : 0;
+  if (count <= 0) return out;
+  out.resize(size_t(count));
+  size_t got = size_t(WIN_LIST_GET_SEL_LINES(win, 0, out.data(), count));
+  while (got == out.size()) {  // read on past the count, should the window hold more
+    out.resize(got + 64);
+    const int32_t more = WIN_LIST_GET_SEL_LINES(win, out[got - 1] + 1, out.data() + got, 64);
+    if (more <= 0) break;
+    got += size_t(more);
   }
-  SLIST_DISPOSE(sel);
-  std::sort(out.begin(), out.end());
+  out.resize(got);
   return out;
 }
 
-// The elements at the given ascending indexes, found in one walk; the walk
-// stops at the first index past the list's end.
-inline std::vector<SLIST_ELT> elementsAt(SLIST list, const std::vector<int32_t>& lines) {
+// The elements at the given ascending indexes, found in one walk, and with
+// datas their data; the walk stops at the first index past the list's end.
+inline std::vector<SLIST_ELT> elementsAt(SLIST list, const std::vector<int32_t>& lines,
+                                         std::vector<SLIST_DATA>* datas = nullptr) {
   std::vector<SLIST_ELT> out;
-  if (list == 0) return out;
+  if (datas != nullptr) datas->clear();
+  if (list == 0 || lines.empty()) return out;
   out.reserve(lines.size());
-  SLIST_ELT e = SLIST_FIRST(list);
+  if (datas != nullptr) datas->reserve(lines.size());
+  // the list read in batches: elts[0, got) are the elements from index base on
+  constexpr int32_t kBatch = 256;
+  SLIST_ELT elts[kBatch];
+  SLIST_DATA data[kBatch];
+  int32_t base = 0, got = SLIST_READ(list, 0, kBatch, elts, data);
   int32_t at = 0;
-  for (int32_t k : lines) {
-    while (e != 0 && at < k) {
-      e = SLIST_NEXT(list, e);
-      ++at;
+  for (const int32_t k : lines) {
+    at = std::max(at, k);
+    while (got > 0 && at >= base + got) {
+      const SLIST_ELT last = elts[got - 1];
+      base += got;
+      got = got == kBatch ? SLIST_READ(list, last, kBatch, elts, data) : 0;
     }
-    if (e == 0) break;
-    out.push_back(e);
+    if (at >= base + got) break;
+    out.push_back(elts[at - base]);
+    if (datas != nullptr) datas->push_back(data[at - base]);
   }
   return out;
 }

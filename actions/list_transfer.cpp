@@ -193,16 +193,35 @@ struct NewItem {
 // Merges the items into the list; each surviving item's finalIndex is set.
 // Items whose entries are deleted are dropped (their headers freed).
 void mergeIntoSourceList(SLIST list, std::vector<NewItem>& items) {
+  // the list's elements, their positions and the prefix maxima of these,
+  // read in batches
   std::vector<SLIST_ELT> orig;
-  std::vector<int32_t> prefixMax;
-  for (SLIST_ELT e = SLIST_FIRST(list); e != 0; e = SLIST_NEXT(list, e)) {
-    const int32_t pos = positionOf(act::headerOf(list, e));
-    orig.push_back(e);
-    prefixMax.push_back(prefixMax.empty() ? pos : std::max(prefixMax.back(), pos));
+  std::vector<int32_t> own, prefixMax;
+  const size_t count = size_t(std::max(SLIST_COUNT(list), 0));
+  orig.reserve(count);
+  own.reserve(count);
+  prefixMax.reserve(count);
+  {
+    constexpr int32_t kBatch = 512;
+    SLIST_ELT elts[kBatch];
+    SLIST_DATA datas[kBatch];
+    for (int32_t got = SLIST_READ(list, 0, kBatch, elts, datas); got > 0;) {
+      for (int32_t k = 0; k < got; ++k) {
+        const int32_t pos = positionOf(reinterpret_cast<const VlElementHeader*>(datas[k]));
+        orig.push_back(elts[k]);
+        own.push_back(pos);
+        prefixMax.push_back(prefixMax.empty() ? pos : std::max(prefixMax.back(), pos));
+      }
+      got = got == kBatch ? SLIST_READ(list, elts[kBatch - 1], kBatch, elts, datas) : 0;
+    }
   }
   const int32_t n = int32_t(orig.size());
-  std::vector<int32_t> slotOwner(size_t(n), -1);  // new item replacing original i
-  std::unordered_map<int64_t, size_t> inGap;      // (gap, position) -> newest item there
+
+  // the items to place by position, oldest first among equal positions (a
+  // list moved back in display order needs no sorting)
+  std::vector<size_t> order;
+  order.reserve(items.size());
+  bool inOrder = true;
   for (size_t k = 0; k < items.size(); ++k) {
     NewItem& it = items[k];
     if (entryDeleted(it.header.get())) {
@@ -211,34 +230,36 @@ void mergeIntoSourceList(SLIST list, std::vector<NewItem>& items) {
       continue;
     }
     it.position = positionOf(it.header.get());
-    it.gap = int32_t(std::lower_bound(prefixMax.begin(), prefixMax.end(), it.position) - prefixMax.begin());
-    if (it.gap < n && positionOf(act::headerOf(list, orig[size_t(it.gap)])) == it.position) {
-      it.replacesOriginal = true;
-      int32_t& owner = slotOwner[size_t(it.gap)];
-      if (owner >= 0) {
-        items[size_t(owner)].alive = false;
-        items[size_t(owner)].header.reset();
-      }
-      owner = int32_t(k);
+    if (!order.empty() && items[order.back()].position > it.position) inOrder = false;
+    order.push_back(k);
+  }
+  if (!inOrder)
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return items[a].position < items[b].position; });
+
+  // Positions ascend, so gaps do: each gap is found walking on from the
+  // last.  Of the items of one position only the newest stays; it replaces
+  // the original of that position or joins its gap.
+  std::vector<int32_t> slotOwner(size_t(n), -1);  // new item replacing original i
+  std::vector<size_t> gapItems;                   // in order of gap, then position
+  gapItems.reserve(order.size());
+  int32_t gap = 0;
+  for (size_t j = 0; j < order.size(); ++j) {
+    NewItem& it = items[order[j]];
+    if (j + 1 < order.size() && items[order[j + 1]].position == it.position) {
+      it.alive = false;
+      it.header.reset();
       continue;
     }
-    const int64_t key = (int64_t(it.gap) << 32) | uint32_t(it.position);
-    auto [slot, fresh] = inGap.try_emplace(key, k);
-    if (!fresh) {
-      items[slot->second].alive = false;
-      items[slot->second].header.reset();
-      slot->second = k;
+    while (gap < n && prefixMax[size_t(gap)] < it.position) ++gap;
+    it.gap = gap;
+    if (gap < n && own[size_t(gap)] == it.position) {
+      it.replacesOriginal = true;
+      slotOwner[size_t(gap)] = int32_t(order[j]);
+    } else {
+      gapItems.push_back(order[j]);
     }
   }
-
-  // the gaps' items in order of gap, then position
-  std::vector<size_t> gapItems;
-  for (size_t k = 0; k < items.size(); ++k)
-    if (items[k].alive && !items[k].replacesOriginal) gapItems.push_back(k);
-  std::sort(gapItems.begin(), gapItems.end(), [&](size_t a, size_t b) {
-    if (items[a].gap != items[b].gap) return items[a].gap < items[b].gap;
-    return items[a].position < items[b].position;
-  });
 
   // final indexes, walking the final order
   int32_t index = 0;
@@ -338,10 +359,12 @@ void transfer(int16_t sourceId, int16_t targetId, SLIST sourceList, SLIST target
   const WINDOW sw = _GETCTLWINDOW(proc, sourceId);
   const WINDOW tw = _GETCTLWINDOW(proc, targetId);
   const std::vector<int32_t> lines = selectedLines(sw);
-  const std::vector<SLIST_ELT> elements = elementsAt(sourceList, lines);
+  std::vector<SLIST_DATA> datas;
+  const std::vector<SLIST_ELT> elements = elementsAt(sourceList, lines, &datas);
   {
     Suspended holdSource(sw), holdTarget(tw);
     std::vector<NewItem> merged;          // into a source-list target
+    if (targetIsSource) merged.reserve(elements.size());
     int32_t appended = 0;                 // onto any other target
     std::vector<int32_t> removedLines;    // source lines whose items moved, ascending
     std::vector<SLIST_ELT> removed;
@@ -351,7 +374,7 @@ void transfer(int16_t sourceId, int16_t targetId, SLIST sourceList, SLIST target
     for (size_t j = 0; j < elements.size() && !outOfMemory; ++j) {
       const SLIST_ELT e = elements[j];
       const char* text = SLIST_GET(sourceList, e, nullptr);
-      VlElementHeader* h = act::headerOf(sourceList, e);
+      VlElementHeader* h = reinterpret_cast<VlElementHeader*>(datas[j]);
       const VlElementHeader* model = h;
       if (!form.copy && !form.withText && h != nullptr && h->kind > 0)
         if (VlElementHeader* there = existing.find(text)) model = there;
@@ -376,7 +399,7 @@ void transfer(int16_t sourceId, int16_t targetId, SLIST sourceList, SLIST target
           break;
         }
       }
-      const std::string newText =
+      std::string newText =
           form.withText ? formatWithTexts(form.format, text != nullptr ? text : "", form.resourceText, form.resourceText)
                         : cutText(text);
       int16_t newKind = model != nullptr ? model->kind : 0;
@@ -391,11 +414,10 @@ void transfer(int16_t sourceId, int16_t targetId, SLIST sourceList, SLIST target
       }
       VlElementHeader* placed = nh.get();
       if (targetIsSource) {
-        NewItem it;
-        it.text = newText;
-        it.header = std::move(nh);
-        merged.push_back(std::move(it));
         existing.replaced(newText, placed);
+        NewItem& it = merged.emplace_back();
+        it.text = std::move(newText);
+        it.header = std::move(nh);
       } else {
         if (SLIST_ADD(targetList, 0, newText.c_str(), reinterpret_cast<SLIST_DATA>(placed)) == 0) {
           if (!form.copy && h != nullptr && placed != nullptr) {  // the chain goes back
@@ -419,11 +441,12 @@ void transfer(int16_t sourceId, int16_t targetId, SLIST sourceList, SLIST target
     if (outOfMemory) QUORMGR_31();
     if (elements.size() < lines.size()) XVT_BEEP();  // a selected line without an item
 
-    // the moved items leave the source, last line first so the others keep their places
-    for (size_t j = removed.size(); j-- > 0;) {
-      _DELETESLISTELT(sourceList, removed[j]);
-      if (sw != 0) WIN_LIST_DELETE(sw, removedLines[j]);
-    }
+    // the moved items leave the source, last line first so the others keep
+    // their places, and their lines leave its window in one cut
+    for (size_t j = removed.size(); j-- > 0;) _DELETESLISTELT(sourceList, removed[j]);
+    if (sw != 0 && !removedLines.empty() &&
+        WIN_LIST_DELETE_LINES(sw, removedLines.data(), int32_t(removedLines.size())) == 0)
+      for (size_t j = removedLines.size(); j-- > 0;) WIN_LIST_DELETE(sw, removedLines[j]);
     if (targetIsSource) mergeIntoSourceList(targetList, merged);
 
     _QUORFILLLBOX(targetId, targetList, proc);

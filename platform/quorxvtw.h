@@ -83,6 +83,9 @@ int16_t WIN_LIST_GET_ELT(WINDOW win, int32_t index, char* buffer, int32_t size);
 char* WIN_LIST_GET_FIRST_SEL(WINDOW win, char* buffer, int32_t size);
 SLIST WIN_LIST_GET_SEL(WINDOW win);                 // new list of the selected lines, data = index
 int32_t WIN_LIST_GET_SEL_INDEX(WINDOW win);         // -1 = none
+// Writes the indexes of up to room selected lines from line `from` on, in
+// ascending order; the number written.
+int32_t WIN_LIST_GET_SEL_LINES(WINDOW win, int32_t from, int32_t* lines, int32_t room);
 int16_t WIN_LIST_IS_SEL(WINDOW win, int32_t index);
 // The lines whose selection changed since the caller's stamp, oldest first
 // (a line may come more than once); the stamp is brought up to now.  -1

@@ -811,6 +811,22 @@ int32_t WIN_LIST_GET_SEL_INDEX(WINDOW win) {
   return x ? firstSelected(*x) : -1;
 }
 
+int32_t WIN_LIST_GET_SEL_LINES(WINDOW win, int32_t from, int32_t* lines, int32_t room) {
+  Window* x = listWin(win);
+  if (!x || lines == nullptr || room <= 0 || x->selCount <= 0) return 0;
+  // no line before firstSelFrom is selected; read from there, the whole
+  // selection ends the search
+  const int32_t start = std::max({from, x->firstSelFrom, 0});
+  int32_t left = from <= x->firstSelFrom ? x->selCount : INT32_MAX;
+  int32_t k = 0;
+  for (size_t i = size_t(start), n = x->lines.size(); i < n && k < room && left > 0; ++i)
+    if (x->lines.at(i).selected) {
+      lines[k++] = int32_t(i);
+      --left;
+    }
+  return k;
+}
+
 int32_t WIN_LIST_SEL_CHANGES(WINDOW win, uint32_t* stamp, int32_t* lines, int32_t room) {
   Window* x = listWin(win);
   if (!x || stamp == nullptr) return -1;

@@ -386,55 +386,72 @@ void insertLiterally(std::vector<Item>& list, const Item& it) {
 
 }  // namespace
 
+// Short lists with every target line moved back; long lists (read in
+// several batches) with part of the target selected and, every other round,
+// the target in display order, as a move to the right leaves it.
 TEST_F(ListTransferTest, MergeBackIntoASourceListEqualsInsertingOneByOne) {
-  std::mt19937 rng(20261226);
-  // 40 entries with shuffled positions, some deleted
-  _DLGDICT.entries.clear();
-  _DLGDICT.entriesUsed = 0;
-  std::vector<int32_t> positions(40);
-  for (int32_t i = 0; i < 40; ++i) positions[size_t(i)] = i + 1;
-  std::shuffle(positions.begin(), positions.end(), rng);
-  for (int32_t i = 0; i < 40; ++i) {
-    const std::string name = "v" + std::to_string(i);
-    addEntry(name.c_str(), 1, 8, positions[size_t(i)]);
-    if (i % 9 == 8) _DLGDICT.entries[size_t(i)].position = -positions[size_t(i)];  // deleted
-  }
-  auto item = [&](int32_t e, int tag) {
-    return Item{_DLGDICT.entries[size_t(e)].position, _DLGDICT.entries[size_t(e)].name.c_str(), tag};
-  };
-  for (int round = 0; round < 60; ++round) {
-    SCOPED_TRACE(round);
-    // the source list: live entries, sorted or not, duplicates allowed
-    std::uniform_int_distribution<int32_t> entry(0, 39), size(0, 25);
-    std::vector<int32_t> into, from;
-    for (int32_t n = size(rng); n-- > 0;) into.push_back(entry(rng));
-    if (round % 2 == 0)
-      std::sort(into.begin(), into.end(), [](int32_t a, int32_t b) {
-        return _DLGDICT.entries[size_t(a)].position < _DLGDICT.entries[size_t(b)].position;
-      });
-    for (int32_t n = size(rng) + 1; n-- > 0;) from.push_back(entry(rng));
-    fillList(SOURCE, into, 5);
-    fillList(TARGET, from, 0);
-
-    std::vector<Item> expected;
-    for (int32_t e : into) expected.push_back(item(e, 5));
-    for (size_t k = 0; k < from.size(); ++k)
-      if (_DLGDICT.entries[size_t(from[k])].position > 0) insertLiterally(expected, item(from[k], 100 + int(k)));
-
-    std::vector<int32_t> all(from.size());
-    for (size_t k = 0; k < all.size(); ++k) all[k] = int32_t(k);
-    select(TARGET, all);
-    move(TARGET, SOURCE);
-    ASSERT_EQ(names(SOURCE).size(), expected.size());
-    std::vector<int32_t> expectedSelection;
-    for (size_t i = 0; i < expected.size(); ++i) {
-      EXPECT_EQ(names(SOURCE)[i], expected[i].text) << i;
-      // originals keep kind 5; moved items come in with kind 0
-      EXPECT_EQ(header(SOURCE, int32_t(i))->kind, expected[i].tag == 5 ? 5 : 0) << i;
-      if (expected[i].tag >= 100) expectedSelection.push_back(int32_t(i));
+  struct Case { int32_t entries, rounds, maxSize; bool partSelection; const char* prefix; };
+  for (const Case& c : {Case{40, 60, 25, false, "v"}, Case{1200, 16, 900, true, "w"}}) {
+    SCOPED_TRACE(c.entries);
+    std::mt19937 rng(20261226);
+    // entries with shuffled positions, some deleted
+    _DLGDICT.entries.clear();
+    _DLGDICT.entriesUsed = 0;
+    std::vector<int32_t> positions(size_t(c.entries));
+    for (int32_t i = 0; i < c.entries; ++i) positions[size_t(i)] = i + 1;
+    std::shuffle(positions.begin(), positions.end(), rng);
+    for (int32_t i = 0; i < c.entries; ++i) {
+      const std::string name = c.prefix + std::to_string(i);
+      addEntry(name.c_str(), 1, 8, positions[size_t(i)]);
+      if (i % 9 == 8) _DLGDICT.entries[size_t(i)].position = -positions[size_t(i)];  // deleted
     }
-    EXPECT_EQ(selected(SOURCE), expectedSelection);
-    EXPECT_TRUE(names(TARGET).empty());
+    auto item = [&](int32_t e, int tag) {
+      return Item{_DLGDICT.entries[size_t(e)].position, _DLGDICT.entries[size_t(e)].name.c_str(), tag};
+    };
+    auto byPosition = [](int32_t a, int32_t b) {
+      return _DLGDICT.entries[size_t(a)].position < _DLGDICT.entries[size_t(b)].position;
+    };
+    for (int round = 0; round < c.rounds; ++round) {
+      SCOPED_TRACE(round);
+      // the source list: live entries, sorted or not, duplicates allowed
+      std::uniform_int_distribution<int32_t> entry(0, c.entries - 1), size(0, c.maxSize);
+      std::vector<int32_t> into, from;
+      for (int32_t n = size(rng); n-- > 0;) into.push_back(entry(rng));
+      if (round % 2 == 0) std::sort(into.begin(), into.end(), byPosition);
+      for (int32_t n = size(rng) + 1; n-- > 0;) from.push_back(entry(rng));
+      if (c.partSelection && round % 2 == 1) std::stable_sort(from.begin(), from.end(), byPosition);
+      fillList(SOURCE, into, 5);
+      fillList(TARGET, from, 0);
+
+      std::vector<int32_t> picked;
+      for (size_t k = 0; k < from.size(); ++k)
+        if (!c.partSelection || rng() % 3 != 0) picked.push_back(int32_t(k));
+      std::vector<Item> expected;
+      std::vector<std::string> stay;
+      for (int32_t e : into) expected.push_back(item(e, 5));
+      for (size_t k = 0, j = 0; k < from.size(); ++k) {
+        if (j < picked.size() && picked[j] == int32_t(k)) {
+          ++j;
+          if (_DLGDICT.entries[size_t(from[k])].position > 0) insertLiterally(expected, item(from[k], 100 + int(k)));
+        } else {
+          stay.push_back(_DLGDICT.entries[size_t(from[k])].name);
+        }
+      }
+
+      select(TARGET, picked);
+      move(TARGET, SOURCE);
+      ASSERT_EQ(names(SOURCE).size(), expected.size());
+      std::vector<int32_t> expectedSelection;
+      for (size_t i = 0; i < expected.size(); ++i) {
+        ASSERT_EQ(names(SOURCE)[i], expected[i].text) << i;
+        // originals keep kind 5; moved items come in with kind 0
+        EXPECT_EQ(header(SOURCE, int32_t(i))->kind, expected[i].tag == 5 ? 5 : 0) << i;
+        if (expected[i].tag >= 100) expectedSelection.push_back(int32_t(i));
+      }
+      EXPECT_EQ(selected(SOURCE), expectedSelection);
+      EXPECT_EQ(names(TARGET), stay);
+      EXPECT_EQ(pt::listLines(ctl(TARGET)), stay);
+    }
   }
 }
 

@@ -279,3 +279,61 @@ TEST_F(PlatLists, BatchesOfLinesEqualLineByLineChanges) {
   WIN_LIST_DELETE(multi, 0);
   EXPECT_EQ(WIN_LIST_SEL_CHANGES(multi, &stamp, lines, 8), -1);  // a line removed
 }
+
+// Reading the selected lines in batches from any line on gives what the
+// selection list holds from that line on, through clicks, whole-list
+// selections, lines added before and among the selected ones and lines
+// deleted one at a time or in a batch, on windows of either kind.
+TEST_F(PlatLists, SelectedLinesReadInBatchesEqualTheSelectionList) {
+  std::mt19937 rng(11);
+  auto fromList = [](WINDOW w, int32_t from) {
+    std::vector<int32_t> out;
+    const SLIST sel = WIN_LIST_GET_SEL(w);
+    for (SLIST_ELT e = SLIST_FIRST(sel); e; e = SLIST_NEXT(sel, e)) {
+      SLIST_DATA d = 0;
+      SLIST_GET(sel, e, &d);
+      if (int32_t(d) >= from) out.push_back(int32_t(d));
+    }
+    SLIST_DISPOSE(sel);
+    return out;
+  };
+  auto inBatches = [](WINDOW w, int32_t from, int32_t room) {
+    std::vector<int32_t> out;
+    std::vector<int32_t> batch(static_cast<size_t>(room));
+    for (int32_t got; (got = WIN_LIST_GET_SEL_LINES(w, from, batch.data(), room)) > 0; from = out.back() + 1) {
+      EXPECT_LE(got, room);
+      out.insert(out.end(), batch.begin(), batch.begin() + got);
+      if (out.size() > size_t(WIN_LIST_COUNT_ALL(w))) break;  // lines given twice
+    }
+    return out;
+  };
+  for (const WINDOW win : {single, multi}) {
+    WIN_LIST_CLEAR(win);
+    for (int i = 0; i < 300; ++i) WIN_LIST_ADD(win, -1, "x");
+    for (int step = 0; step < 600; ++step) {
+      SCOPED_TRACE(step);
+      const int32_t n = WIN_LIST_COUNT_ALL(win);
+      const int32_t line = n > 0 ? int32_t(rng() % uint32_t(n)) : 0;
+      switch (rng() % 10) {
+        case 0: WIN_LIST_SET_SEL(win, -1, rng() % 2); break;
+        case 1: WIN_LIST_ADD(win, line, "new"); break;
+        case 2: WIN_LIST_DELETE(win, line); break;
+        case 3: {
+          std::vector<int32_t> gone;
+          for (int32_t i = line; i < n && gone.size() < 40; ++i)
+            if (rng() % 2 == 0) gone.push_back(i);
+          if (!gone.empty()) WIN_LIST_DELETE_LINES(win, gone.data(), int32_t(gone.size()));
+          break;
+        }
+        default: WIN_LIST_SET_SEL(win, line, rng() % 3 != 0); break;
+      }
+      const int32_t from = rng() % 4 == 0 ? 0 : int32_t(rng() % uint32_t(n + 2)) - 1;
+      const int32_t room = 1 + int32_t(rng() % 70);
+      ASSERT_EQ(inBatches(win, from, room), fromList(win, from));
+    }
+  }
+  int32_t lines[4];
+  EXPECT_EQ(WIN_LIST_GET_SEL_LINES(multi, 0, lines, 0), 0);
+  EXPECT_EQ(WIN_LIST_GET_SEL_LINES(multi, 0, nullptr, 4), 0);
+  EXPECT_EQ(WIN_LIST_GET_SEL_LINES(0, 0, lines, 4), 0);
+}
