@@ -53,25 +53,25 @@ namespace {
 
 // The counter's line count, cut to the layer copies that every one of the
 // three texts has: a line without its copies is no line.
-int16_t lineCount(int32_t proc, int32_t counter, int32_t left, int32_t centre, int32_t right) {
-  int32_t m = _LAYERCOUNTFROMTITLE(_GETCTLTEXTPTR(proc, counter));
-  for (int32_t id : {left, centre, right}) m = std::min(m, report::layerCopies(proc, report::vectorOf(proc, id)));
+int16_t lineCount(int32_t proc, const TitleControls& t) {
+  int32_t m = _LAYERCOUNTFROMTITLE(_GETCTLTEXTPTR(proc, t.counter));
+  for (int32_t id : {t.left, t.centre, t.right}) m = std::min(m, report::layerCopies(proc, report::vectorOf(proc, id)));
   return int16_t(m);
 }
 
 }  // namespace
 
-void nextLineRule(int32_t proc, int32_t counter, int32_t left, int32_t centre, int32_t right, int32_t next) {
-  const int16_t m = lineCount(proc, counter, left, centre, right);
+void nextLineRule(int32_t proc, const TitleControls& title, int32_t next) {
+  const int16_t m = lineCount(proc, title);
   // A counter that names no line has no last line to look at.
   if (m < 1) return;
-  if (_ISTITLELINEEMPTY(proc, left, centre, right, int16_t(m - 1), 0) != 0) enable(proc, next, false);
+  if (_ISTITLELINEEMPTY(proc, title.left, title.centre, title.right, int16_t(m - 1), 0) != 0) enable(proc, next, false);
 }
 
-int32_t titleLines(int32_t proc, int32_t counter, int32_t left, int32_t centre, int32_t right) {
-  const int16_t m = lineCount(proc, counter, left, centre, right);
+int32_t titleLines(int32_t proc, const TitleControls& title) {
+  const int16_t m = lineCount(proc, title);
   if (m < 1) return 0;
-  return _ISTITLELINEEMPTY(proc, left, centre, right, int16_t(m - 1), 1) != 0 ? m - 1 : m;
+  return _ISTITLELINEEMPTY(proc, title.left, title.centre, title.right, int16_t(m - 1), 1) != 0 ? m - 1 : m;
 }
 
 void breakListSelection(const OpWords& w, int32_t proc, std::initializer_list<int32_t> oneItemButtons) {

@@ -2,7 +2,7 @@
 // flag, the host's notes and questions with typed arguments, the variable
 // behind a list item, the selected item of a list, a column's offset, the
 // offset wording, sub-dialog titles, the title browsing rule and the break
-// list's selection rule.
+// list's selection rule.  The checks at Continue and OK: report_checks.h.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -100,14 +100,19 @@ int32_t offsetOf(const VlElementHeader* h);
 void offsetWording(int32_t proc, int32_t radioId, int32_t resource);
 // The sub-dialog's title: the resource as a format with the text of control 74.
 void subDialogTitle(int32_t proc, int32_t dialogId, int32_t resource);
+// A title or footnote of a REPORT dialog: its line counter and the left,
+// centre and right texts of its lines.
+struct TitleControls {
+  int32_t counter, left, centre, right;
+};
 // Next is disabled when the last line of the title (the counter's line
 // count, at most the texts' layer copies) is empty in all three of its
 // texts, read from the open sub-dialog.
-void nextLineRule(int32_t proc, int32_t counter, int32_t left, int32_t centre, int32_t right, int32_t next);
+void nextLineRule(int32_t proc, const TitleControls& title, int32_t next);
 // Lines of a title or footnote: the counter's line count (at most the
 // texts' layer copies), less the last line when it is empty in the kept
 // values.
-int32_t titleLines(int32_t proc, int32_t counter, int32_t left, int32_t centre, int32_t right);
+int32_t titleLines(int32_t proc, const TitleControls& title);
 // The break list's selection rule: several selected break variables gray
 // the buttons that act on one; the choice markers follow the selection.
 void breakListSelection(const OpWords& w, int32_t proc, std::initializer_list<int32_t> oneItemButtons);
