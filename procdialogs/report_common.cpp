@@ -132,6 +132,37 @@ int32_t layerCopies(int32_t proc, int32_t vi) {
   return n;
 }
 
+LayerCopies layerCopiesOf(int32_t proc, int32_t controlId) {
+  LayerCopies c;
+  if (proc < 0 || proc >= kProcCount || !_PROCEDUREVECTOR[proc].image) return c;
+  const auto& v = _PROCEDUREVECTOR[proc].image->vectors;
+  for (size_t i = 0; i < v.size(); ++i)
+    if (v[i].id == controlId) {
+      c.first = int32_t(i);
+      c.count = layerCopies(proc, c.first);
+      break;
+    }
+  return c;
+}
+
+const ValueRecord* keptOf(int32_t proc, int32_t controlId) { return keptAt(proc, vectorOf(proc, controlId)); }
+bool keptChecked(int32_t proc, int32_t controlId) {
+  const ValueRecord* v = keptOf(proc, controlId);
+  return v != nullptr && v->value != 0;
+}
+bool keptEnabled(int32_t proc, int32_t controlId) {
+  const ValueRecord* v = keptOf(proc, controlId);
+  return v != nullptr && v->enabled != 0;
+}
+std::string keptText(int32_t proc, int32_t controlId) {
+  const ValueRecord* v = keptOf(proc, controlId);
+  return v != nullptr ? v->text.s : std::string();
+}
+SLIST keptList(int32_t proc, int32_t controlId) {
+  const ValueRecord* v = keptOf(proc, controlId);
+  return v != nullptr ? v->list.get() : 0;
+}
+
 VlElementHeader* headerOf(SLIST list, SLIST_ELT element) {
   if (list == 0 || element == 0) return nullptr;
   SLIST_DATA data = 0;
