@@ -1,7 +1,8 @@
 // What the list actions share: a list window's selection read as line
 // indexes, the elements at those lines found in one walk, a window's
-// drawing suspended for a scope, a control switched on or off, an arrow
-// pointed, a list's window drawn again from its string list.
+// drawing suspended for a scope, a list value's counts after a change, a
+// control switched on or off, an arrow pointed, a list's window drawn
+// again from its string list.
 #pragma once
 #include <algorithm>
 #include <cstdint>
@@ -29,6 +30,14 @@ inline std::vector<int32_t> selectedLines(WINDOW win) {
   }
   SLIST_DISPOSE(sel);
   std::sort(out.begin(), out.end());
+  return out;
+}
+
+// The selected lines, ascending, that name an item of a list of `items`
+// items; lines past its end are dropped.
+inline std::vector<int32_t> selectedItemLines(WINDOW win, int32_t items) {
+  std::vector<int32_t> out = selectedLines(win);
+  std::erase_if(out, [items](int32_t line) { return line < 0 || line >= items; });
   return out;
 }
 
@@ -72,6 +81,23 @@ class Suspended {
  private:
   WINDOW win_;
 };
+
+// A list value's counts after its string list changed under the window:
+// items and selected lines from the window when there is one, else the
+// items from the string list.
+inline void recountList(ValueRecord* r, WINDOW win) {
+  if (r == nullptr) return;
+  if (win != 0) {
+    r->value = int16_t(std::min<int32_t>(WIN_LIST_COUNT_ALL(win), INT16_MAX));
+    r->selCount = int16_t(std::min<int32_t>(WIN_LIST_COUNT_SEL(win), INT16_MAX));
+  } else {
+    const SLIST l = r->list.get();
+    r->value = int16_t(std::min<int32_t>(l != 0 ? SLIST_COUNT(l) : 0, INT16_MAX));
+  }
+}
+inline void recountList(const Ctl& c) {
+  if (ValueRecord* r = c.cur()) recountList(r, c.window());
+}
 
 // The control's window enabled or disabled (while its working copy is in
 // use) and its value made active or inactive.

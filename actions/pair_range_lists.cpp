@@ -36,6 +36,7 @@ namespace {
 
 using act::Ctl;
 using act::lookUp;
+using act::recountList;
 
 constexpr int32_t kPairPart = 9;          // characters of each variable in a pair
 constexpr size_t kRangeTextMax = 600;     // characters of a range text
@@ -183,18 +184,6 @@ SLIST_ELT replaceItemText(SLIST list, SLIST_ELT e, const std::string& text) {
   return added;
 }
 
-void syncCounts(const Ctl& c) {
-  ValueRecord* r = c.cur();
-  if (r == nullptr) return;
-  const SLIST l = r->list.get();
-  if (const WINDOW win = c.window()) {
-    r->value = int16_t(std::min<int32_t>(WIN_LIST_COUNT_ALL(win), INT16_MAX));
-    r->selCount = int16_t(std::min<int32_t>(WIN_LIST_COUNT_SEL(win), INT16_MAX));
-  } else {
-    r->value = int16_t(std::min<int32_t>(l != 0 ? SLIST_COUNT(l) : 0, INT16_MAX));
-  }
-}
-
 // A list control's window and value emptied.
 void clearList(const Ctl& c) {
   if (const WINDOW win = c.window()) WIN_LIST_CLEAR(win);
@@ -335,7 +324,7 @@ void _PAIREDSTATICTOLIST(const OpWords& w, int32_t p) {
   if (win != 0 && WIN_LIST_ADD(win, -1, item.c_str()) == 0) QUORMGR_38(5078, 0, 0);
   if (list != 0) SLIST_ADD(list, 0, item.c_str(), 0);
   act::deselectAll(from);
-  syncCounts(pairs);
+  recountList(pairs);
   if (ValueRecord* r = pairs.cur()) r->selIndex = 0;
   if (before == 0) _EXECUTEOPCODES(pairs.id, p, 10);
   if (!pairs.alive()) return;
@@ -619,7 +608,7 @@ void _SETRANGEFROMSEL(const OpWords& w, int32_t p) {
         }
         i += len;
       }
-      syncCounts(l);
+      recountList(l);
       return;
     }
     act::internalError("TXT008");

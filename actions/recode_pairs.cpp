@@ -60,17 +60,7 @@ class DescriptorCopy {
 
 // The list's counts from its window (selection too), or from its string
 // list when it has none.
-void countFromWindow(const Ctl& c) {
-  ValueRecord* r = c.cur();
-  if (r == nullptr) return;
-  if (const WINDOW win = c.window()) {
-    r->value = int16_t(std::min<int32_t>(WIN_LIST_COUNT_ALL(win), INT16_MAX));
-    r->selCount = int16_t(std::min<int32_t>(WIN_LIST_COUNT_SEL(win), INT16_MAX));
-    return;
-  }
-  const SLIST l = r->list.get();
-  r->value = int16_t(std::min<int32_t>(l != 0 ? SLIST_COUNT(l) : 0, INT16_MAX));
-}
+void countFromWindow(const Ctl& c) { act::recountList(c); }
 void countFromList(const Ctl& c) {
   ValueRecord* r = c.cur();
   if (r == nullptr) return;

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "actions/list_support.h"
 #include "engine/library_state.h"
 #include "platform/quormgr.h"
 #include "platform/quorxvtw.h"
@@ -105,19 +106,7 @@ struct ListCtl {
     if (value != nullptr) value->value = int16_t(std::min<int32_t>(count(), INT16_MAX));
   }
   // The selected lines, ascending; none without a window.
-  std::vector<int32_t> selection() const {
-    std::vector<int32_t> out;
-    if (win == 0 || WIN_LIST_COUNT_SEL(win) <= 0) return out;
-    const SLIST sel = WIN_LIST_GET_SEL(win);
-    for (SLIST_ELT e = sel != 0 ? SLIST_FIRST(sel) : 0; e != 0; e = SLIST_NEXT(sel, e)) {
-      SLIST_DATA data = 0;
-      SLIST_GET(sel, e, &data);
-      out.push_back(int32_t(data));
-    }
-    if (sel != 0) SLIST_DISPOSE(sel);
-    std::sort(out.begin(), out.end());
-    return out;
-  }
+  std::vector<int32_t> selection() const { return act::selectedLines(win); }
   // The first selected line that the string list holds; -1 when none.
   int32_t firstSelected() const {
     const std::vector<int32_t> lines = selection();
