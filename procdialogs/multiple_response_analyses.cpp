@@ -32,15 +32,6 @@ constexpr int32_t kCrossSets = 110, kRows = 150, kColumns = 160, kLayers = 170, 
 constexpr int32_t kVariablesText = 77;
 constexpr int32_t kReplaceSelFromRange = 19;  // the action that makes a range item
 
-// Runs an op list; false when the procedure's image went away meanwhile.
-bool runEvent(int32_t p, int32_t id, int32_t event) {
-  const ProcImage* img = imageOf(p);
-  const uint64_t generation = img != nullptr ? img->generation : 0;
-  _EXECUTEOPCODES(id, p, event);
-  img = imageOf(p);
-  return img != nullptr && img->generation == generation;
-}
-
 // The value of layer k of a layered control: the vector k places after its
 // first copy, when that vector is a copy of the same control.
 ValueRecord* layerValue(int32_t p, int32_t id, int32_t k) {

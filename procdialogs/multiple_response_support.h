@@ -12,11 +12,14 @@
 
 #include "actions/list_support.h"
 #include "engine/library_state.h"
+#include "engine/proc_lookup.h"
 #include "platform/quormgr.h"
 #include "platform/quorxvtw.h"
+#include "procdialogs/variable_sets.h"
 #include "quordlg/control_state.h"
 #include "quordlg/control_support.h"
 #include "quordlg/engine.h"
+#include "quordlg/interpreter.h"
 #include "quordlg/multiple_response.h"
 
 namespace mrsets {
@@ -51,16 +54,15 @@ inline bool isEnabled(int32_t p, int32_t id) {
 
 inline bool isSetText(const char* text) { return text != nullptr && text[0] == '$'; }
 
-// ASCII letters only: the comparison must not change with the locale.
-inline bool sameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = char(x - 32);
-    if (y >= 'a' && y <= 'z') y = char(y - 32);
-    if (x != y) return false;
-  }
-  return true;
+using varsets::sameIgnoringCase;
+
+// Runs an op list of the procedure; false when its image went away meanwhile.
+inline bool runEvent(int32_t p, int32_t id, int32_t event) {
+  const ProcImage* img = imageOf(p);
+  const uint64_t generation = img != nullptr ? img->generation : 0;
+  _EXECUTEOPCODES(id, p, event);
+  img = imageOf(p);
+  return img != nullptr && img->generation == generation;
 }
 
 // The text an edit shows (read with room for `room` characters); its current

@@ -86,16 +86,6 @@ bool isEnabled(int32_t p, int32_t id) {
   return v != nullptr && v->enabled != 0;
 }
 
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = char(x - 32);
-    if (y >= 'a' && y <= 'z') y = char(y - 32);
-    if (x != y) return false;
-  }
-  return true;
-}
 bool isBuiltInName(std::string_view name) {
   const SetsState& s = state();
   return sameIgnoringCase(name, s.allName) || sameIgnoringCase(name, s.newName);
