@@ -24,6 +24,7 @@
 
 #include "action_support.h"
 #include "list_support.h"
+#include "engine/host_texts.h"
 #include "quordlg/control_helpers.h"
 #include "quordlg/control_queries.h"
 #include "quordlg/control_state.h"
@@ -45,16 +46,6 @@ constexpr int32_t kSlotMark = 9000;       // id + 9000 present: a slot starts he
 constexpr int32_t kStringControlsOffset = 60;
 
 // ---- texts -----------------------------------------------------------------------------
-
-// A host text cut to capacity - 1; nullopt after alert 1078 when missing.
-std::optional<std::string> hostText(int32_t number, int32_t capacity) {
-  std::vector<char> buffer(size_t(capacity) + 1, '\0');
-  if (GET_RES_STR(number, buffer.data(), capacity) == nullptr) {
-    QUORMGR_36(1078, 0, 0, number);
-    return std::nullopt;
-  }
-  return std::string(buffer.data());
-}
 
 // A format text applied to texts: each "%s" takes the next one (none left:
 // empty), "%%" is "%", any other "%" is copied as it stands.
