@@ -17,6 +17,7 @@
 #include "quordlg/pair_range_lists.h"
 
 #include <algorithm>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -173,6 +174,24 @@ SLIST_ELT replaceItemText(SLIST list, SLIST_ELT e, const std::string& text) {
   }
   SLIST_REM(list, e);
   return added;
+}
+
+// Each selected line of a list's window, and the item behind it, given
+// the text `rewrite` makes of the line's text; a line it makes nothing of
+// stays as it is.  The window's drawing is held meanwhile; notice 5078 at
+// most once for lines the window refused.
+void rewriteSelected(WINDOW win, SLIST list,
+                     const std::function<std::optional<std::string>(const std::string&)>& rewrite) {
+  RefusalNotice refused;
+  act::Suspended quiet(win);
+  const std::vector<int32_t> lines = act::selectedLines(win);
+  const std::vector<SLIST_ELT> elements = act::elementsAt(list, lines);
+  for (size_t j = 0; j < lines.size(); ++j) {
+    const std::optional<std::string> text = rewrite(lineText(win, lines[j]));
+    if (!text) continue;
+    if (!replaceLine(win, lines[j], *text)) refused();
+    if (j < elements.size()) replaceItemText(list, elements[j], *text);
+  }
 }
 
 // A list control's window and value emptied.
@@ -339,34 +358,23 @@ void _SWAPPAIRINLIST(const OpWords& w, int32_t p) {
   if (!lookUp(p, w.pp(1), l, true)) return;
   const std::optional<std::string> joint = hostText(3357, 20);
   if (!joint) return;
-  const WINDOW win = l.window();
-  const SLIST list = l.list();
-  RefusalNotice refused;
-  {
-    act::Suspended quiet(win);
-    const std::vector<int32_t> lines = act::selectedLines(win);
-    const std::vector<SLIST_ELT> elements = act::elementsAt(list, lines);
-    for (size_t j = 0; j < lines.size(); ++j) {
-      const std::string t = lineText(win, lines[j]);
-      // (1) the first part: up to the joint's "-", without the character before it
-      size_t i = t.find_first_not_of('-');
-      const size_t dash1 = i == std::string::npos ? std::string::npos : t.find('-', i);
-      if (dash1 == std::string::npos) continue;  // not a pair: left as it is
-      const std::string firstPart = t.substr(i, dash1 - i - 1);
-      // (2) the rest of the joint, up to its blank
-      i = t.find_first_not_of(' ', dash1 + 1);
-      const size_t blank = i == std::string::npos ? std::string::npos : t.find(' ', i);
-      if (blank == std::string::npos) continue;
-      // (3) the second part, up to a further "-" or the end
-      i = t.find_first_not_of('-', blank + 1);
-      if (i == std::string::npos) continue;
-      const size_t end = t.find('-', i);
-      const std::string secondPart = t.substr(i, end == std::string::npos ? std::string::npos : end - i);
-      const std::string swapped = secondPart + *joint + firstPart;
-      if (!replaceLine(win, lines[j], swapped)) refused();
-      if (j < elements.size()) replaceItemText(list, elements[j], swapped);
-    }
-  }
+  rewriteSelected(l.window(), l.list(), [&](const std::string& t) -> std::optional<std::string> {
+    // (1) the first part: up to the joint's "-", without the character before it
+    size_t i = t.find_first_not_of('-');
+    const size_t dash1 = i == std::string::npos ? std::string::npos : t.find('-', i);
+    if (dash1 == std::string::npos) return std::nullopt;  // not a pair: left as it is
+    const std::string firstPart = t.substr(i, dash1 - i - 1);
+    // (2) the rest of the joint, up to its blank
+    i = t.find_first_not_of(' ', dash1 + 1);
+    const size_t blank = i == std::string::npos ? std::string::npos : t.find(' ', i);
+    if (blank == std::string::npos) return std::nullopt;
+    // (3) the second part, up to a further "-" or the end
+    i = t.find_first_not_of('-', blank + 1);
+    if (i == std::string::npos) return std::nullopt;
+    const size_t end = t.find('-', i);
+    const std::string secondPart = t.substr(i, end == std::string::npos ? std::string::npos : end - i);
+    return secondPart + *joint + firstPart;
+  });
   _EXECUTEOPCODES(l.id, p, 6);
 }
 
@@ -484,20 +492,11 @@ void _REPLACESELFROMRANGE(const OpWords& w, int32_t p) {
   }
 
   // Every selected range item gets the new range text; its element data stays.
-  const WINDOW win = range.window();
-  const SLIST list = range.list();
-  RefusalNotice refused;
-  act::Suspended quiet(win);
-  const std::vector<int32_t> lines = act::selectedLines(win);
-  const std::vector<SLIST_ELT> elements = act::elementsAt(list, lines);
-  for (size_t j = 0; j < lines.size(); ++j) {
-    const std::string old = lineText(win, lines[j]);
+  rewriteSelected(range.window(), range.list(), [&](const std::string& old) -> std::optional<std::string> {
     const size_t paren = old.find('(');
-    if (paren == std::string::npos) continue;
-    const std::string item = formatTexts(*itemFormat, {old.substr(0, paren), text});
-    if (!replaceLine(win, lines[j], item)) refused();
-    if (j < elements.size()) replaceItemText(list, elements[j], item);
-  }
+    if (paren == std::string::npos) return std::nullopt;
+    return formatTexts(*itemFormat, {old.substr(0, paren), text});
+  });
 }
 
 void _SETRANGEFROMSEL(const OpWords& w, int32_t p) {
