@@ -9,6 +9,7 @@
 
 #include "platform/quorxvtw.h"
 #include "quordlg/actions.h"
+#include "quordlg/control_queries.h"
 #include "quordlg/control_state.h"
 #include "quordlg/report.h"
 #include "quordlg/text_actions.h"
@@ -19,6 +20,10 @@ void enable(int32_t proc, int32_t id, bool on) {
   if (on) _ENABLECTL(words(id), proc);
   else _DISABLECTL(words(id), proc);
 }
+
+bool boxChecked(int32_t proc, int32_t id) { return _QUERYCHECKBOXSTATUS(proc, id) != 0; }
+int32_t numberIn(int32_t proc, int32_t id) { return _GETCTLNUMBER(proc, id); }
+bool radioChecked(int32_t proc, int32_t id) { return _ISRADIOBTNCHECKED(proc, int16_t(id)) != 0; }
 
 SLIST listOf(int32_t proc, int32_t listId) {
   const ValueRecord* v = report::currentOf(proc, listId);
@@ -44,6 +49,20 @@ int32_t offsetOf(const VlElementHeader* h) {
 }
 
 void offsetWording(int32_t proc, int32_t radioId, int32_t resource) { _SETTEXT(words(radioId, resource), proc); }
+
+bool followOffsetWording(int32_t proc, const OffsetWordingControls& c, int32_t code) {
+  const auto numeric = [&] { return selectedItem(proc, c.list).numeric(); };
+  if (code == 0) {
+    offsetWording(proc, c.offsetRadio, numeric() && radioChecked(proc, c.valuesRadio) ? 5043 : 5042);
+  } else if (code == c.valuesRadio) {
+    if (numeric() && (c.sharedBox == 0 || !boxChecked(proc, c.sharedBox))) offsetWording(proc, c.offsetRadio, 5043);
+  } else if (code == c.labelsRadio) {
+    if (numeric()) offsetWording(proc, c.offsetRadio, 5042);
+  } else {
+    return false;
+  }
+  return true;
+}
 
 void subDialogTitle(int32_t proc, int32_t dialogId, int32_t resource) {
   _SETDLGTITLEFROMCTL(proc, dialogId, 74, resource);

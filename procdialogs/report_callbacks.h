@@ -62,6 +62,10 @@ class ImageWatch {
 // The words of an action call that names one control, and a second word pair.
 inline OpWords words(int32_t first, int32_t second = 0) { return OpWords::fromParams({first, second, 0, 0, 0}); }
 void enable(int32_t proc, int32_t id, bool on);
+// A check box checked, the number in an edit, a radio button checked.
+bool boxChecked(int32_t proc, int32_t id);
+int32_t numberIn(int32_t proc, int32_t id);
+bool radioChecked(int32_t proc, int32_t id);
 
 // The current string list of a list control; 0 when it has none.
 SLIST listOf(int32_t proc, int32_t listId);
@@ -98,6 +102,19 @@ int32_t offsetOf(const VlElementHeader* h);
 
 // The radio button's text becomes the offset wording of that resource.
 void offsetWording(int32_t proc, int32_t radioId, int32_t resource);
+// A column-format sub-dialog whose offset wording follows its values and
+// value-labels radio buttons while its item's variable is numeric.
+struct OffsetWordingControls {
+  int32_t list;         // the list whose selected item the sub-dialog edits
+  int32_t offsetRadio;  // the radio button whose text is the wording
+  int32_t valuesRadio, labelsRadio;
+  int32_t sharedBox;    // a break column's shared-column box; 0 for a data column
+};
+// For a numeric item: at the opening (code 0) the wording from the right
+// (5043) when values are shown, else the plain one (5042); a click on the
+// values radio button gives 5043 (not while the shared box is checked), on
+// the labels one 5042.  True when the code was one of these three.
+bool followOffsetWording(int32_t proc, const OffsetWordingControls& c, int32_t code);
 // The sub-dialog's title: the resource as a format with the text of control 74.
 void subDialogTitle(int32_t proc, int32_t dialogId, int32_t resource);
 // A title or footnote of a REPORT dialog: its line counter and the left,

@@ -10,10 +10,6 @@
 
 namespace report::cb {
 
-bool boxChecked(int32_t proc, int32_t id) { return _QUERYCHECKBOXSTATUS(proc, id) != 0; }
-int32_t numberIn(int32_t proc, int32_t id) { return _GETCTLNUMBER(proc, id); }
-bool radioChecked(int32_t proc, int32_t id) { return _ISRADIOBTNCHECKED(proc, int16_t(id)) != 0; }
-
 void checkFormatOffset(int32_t proc, int32_t offsetRadio, int32_t offsetEdit, int32_t widthEdit, int16_t note) {
   if (!radioChecked(proc, offsetRadio)) return;
   const int32_t off = numberIn(proc, offsetEdit);

@@ -14,10 +14,6 @@
 
 namespace report::cb {
 
-bool boxChecked(int32_t proc, int32_t id);
-int32_t numberIn(int32_t proc, int32_t id);
-bool radioChecked(int32_t proc, int32_t id);
-
 // Continue of a column format: with the offset radio button checked, an
 // offset above 0 and a width above 0 that is not above it give the note
 // (offset, width) and refuse.

@@ -30,7 +30,6 @@ constexpr TitleControls kTitle{510, 516, 518, 520}, kFootnote{550, 556, 558, 560
 
 bool checked(int32_t id) { return boxChecked(P, id); }
 int32_t number(int32_t id) { return numberIn(P, id); }
-bool radioChecked(int32_t id) { return report::cb::radioChecked(P, id); }
 
 bool isTotalColumn(const VlElementHeader* h) {
   if (h == nullptr || h->index < 0 || size_t(h->index) >= _DLGDICT.entries.size()) return false;
@@ -252,20 +251,10 @@ void fillCompositionLists() {
   if (image.same()) _MOVESELWITHSPECS(120, 565, 575, P);
 }
 
-bool selectedNumeric(int32_t listId) { return selectedItem(P, listId).numeric(); }
-
 void subDialog1485(int32_t code) {
+  if (code == 0) subDialogTitle(P, 1485, 5040);
+  if (followOffsetWording(P, {160, 380, 405, 406, 481}, code)) return;
   switch (code) {
-    case 0:
-      subDialogTitle(P, 1485, 5040);
-      offsetWording(P, 380, selectedNumeric(160) && radioChecked(405) ? 5043 : 5042);
-      return;
-    case 405:
-      if (selectedNumeric(160) && !checked(481)) offsetWording(P, 380, 5043);
-      return;
-    case 406:
-      if (selectedNumeric(160)) offsetWording(P, 380, 5042);
-      return;
     case 23: checkFormatOffset(P, 380, 390, 400, 5067); return;
     case 1485: _FILLCOLSSUBDLG(P, 160, 1485); return;
     default: return;

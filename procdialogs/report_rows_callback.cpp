@@ -33,7 +33,6 @@ bool anyStatistic() {
   return false;
 }
 int32_t number(int32_t id) { return numberIn(P, id); }
-bool radioChecked(int32_t id) { return report::cb::radioChecked(P, id); }
 
 // Shows values: no column format, or one that prints values only.
 bool showsValues(const VlElementHeader* h) {
@@ -178,21 +177,10 @@ void validateOk() {
 
 // ---- sub-dialogs ------------------------------------------------------------------------------
 
-// Numeric variable behind the selected item of the list.
-bool selectedNumeric(int32_t listId) { return selectedItem(P, listId).numeric(); }
-
 void subDialog1430(int32_t code) {
+  if (code == 0) subDialogTitle(P, 1430, 5038);
+  if (followOffsetWording(P, {130, 270, 310, 311, 0}, code)) return;
   switch (code) {
-    case 0:
-      subDialogTitle(P, 1430, 5038);
-      offsetWording(P, 270, selectedNumeric(130) && radioChecked(310) ? 5043 : 5042);
-      return;
-    case 310:
-      if (selectedNumeric(130)) offsetWording(P, 270, 5043);
-      return;
-    case 311:
-      if (selectedNumeric(130)) offsetWording(P, 270, 5042);
-      return;
     case 20: checkFormatOffset(P, 270, 290, 300, 5066); return;
     case 1430: _FILLROWSSUBDLG(P, 130, 1430); return;
     default: return;
@@ -200,17 +188,9 @@ void subDialog1430(int32_t code) {
 }
 
 void subDialog1445(int32_t code) {
+  if (code == 0) subDialogTitle(P, 1445, 5040);
+  if (followOffsetWording(P, {160, 440, 465, 466, 640}, code)) return;
   switch (code) {
-    case 0:
-      subDialogTitle(P, 1445, 5040);
-      offsetWording(P, 440, selectedNumeric(160) && radioChecked(465) ? 5043 : 5042);
-      return;
-    case 465:
-      if (selectedNumeric(160) && !checked(640)) offsetWording(P, 440, 5043);
-      return;
-    case 466:
-      if (selectedNumeric(160)) offsetWording(P, 440, 5042);
-      return;
     case 23: checkBreakFormat(); return;
     case 1445: _FILLROWSSUBDLG(P, 160, 1445); return;
     default: return;
