@@ -1,7 +1,8 @@
 // What the behaviour actions share: finding a control of a procedure and
 // telling afterwards whether its image is still the one it was found in, the
-// current, working and kept value records of a control, its layer copies,
-// the dictionary entry behind a variable-list item and the type-mask rule.
+// current, working and kept value records of a control, its text read and
+// written, its layer copies, the dictionary entry behind a variable-list item
+// and the type-mask rule.
 //
 // Raising an event runs other op lists, which may change or unload the
 // procedure: an action that raises one looks its controls up again (alive())
@@ -66,6 +67,23 @@ struct Ctl {
     return r != nullptr && r->enabled != 0;
   }
 };
+
+// A control's text as its current value holds it; empty without one.
+inline std::string textOf(const Ctl& c) {
+  const ValueRecord* r = c.cur();
+  return r != nullptr ? r->text.s : std::string();
+}
+
+// The one writer of a text control: its current value's text, cut to the
+// control's capacity, and (with `toWindow`) its window's while the working
+// copy is in use.
+inline void setText(const Ctl& c, const std::string& text, bool toWindow = true) {
+  ValueRecord* r = c.cur();
+  if (r == nullptr) return;
+  r->text.assign(text);
+  if (toWindow && c.inUse())
+    if (const WINDOW win = c.window()) SET_TITLE(win, r->text.s.c_str());
+}
 
 // Finds the live copy of a control; alert 1068 with the id when asked.
 inline bool lookUp(int32_t p, int32_t id, Ctl& c, bool alert) {

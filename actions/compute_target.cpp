@@ -63,10 +63,7 @@ class Label {
   bool full_ = false;
 };
 
-std::string textOf(const act::Ctl& c) {
-  const ValueRecord* r = c.cur();
-  return r != nullptr ? r->text.s : std::string();
-}
+using act::textOf;
 
 bool isSet(const act::Ctl& c) {
   const ValueRecord* r = c.cur();

@@ -73,20 +73,8 @@ std::string formatTexts(const std::string& format, std::initializer_list<std::st
   return out;
 }
 
-std::string textOf(const Ctl& c) {
-  const ValueRecord* r = c.cur();
-  return r != nullptr ? r->text.s : std::string();
-}
-
-// A text control's current value (cut to its capacity) and, while its
-// working copy is in use, its window.
-void setText(const Ctl& c, const std::string& text) {
-  ValueRecord* r = c.cur();
-  if (r == nullptr) return;
-  r->text.assign(text);
-  if (c.inUse())
-    if (const WINDOW win = c.window()) SET_TITLE(win, r->text.s.c_str());
-}
+using act::setText;
+using act::textOf;
 
 // Characters a text control holds, its NUL not counted.
 int32_t capacityOf(const Ctl& c) {

@@ -328,8 +328,8 @@ void _SETRECODENEWNAMELABEL(const OpWords& w, int32_t proc) {
       if (name.find('?') != std::string::npos) name.clear();
     }
   }
-  recode::setEditText(nameEdit, name);
-  if (labelEditId != 0) recode::setEditText(labelEdit, label);
+  act::setText(nameEdit, name);
+  if (labelEditId != 0) act::setText(labelEdit, label);
 }
 
 void _SETRECODELABEL(const OpWords& w, int32_t proc) {
@@ -349,7 +349,7 @@ void _SETRECODELABEL(const OpWords& w, int32_t proc) {
                   proc);
   }
   if (!labelEdit.alive()) return;
-  recode::setEditText(labelEdit, label);
+  act::setText(labelEdit, label);
   if (labelEdit.inUse() && labelEdit.window() != 0)
     _SETEDITCARET(_GETDIALOGWINDOW(proc, _GETCURRENTDIALOG(proc)), int16_t(labelEdit.id), 0);
 }
@@ -373,7 +373,7 @@ void _SETLBOXTYPELABEL(const OpWords& w, int32_t proc) {
   }
   const auto text = recode::needResource(res);
   if (!text) return;
-  recode::setEditText(caption, *text);
+  act::setText(caption, *text);
 }
 
 void _RECODELENGTHWARNING(const OpWords& w, int32_t proc) {

@@ -103,18 +103,7 @@ inline std::string editText(const act::Ctl& c) {
     char buf[260] = {};
     if (GET_TITLE(win, buf, int32_t(sizeof buf)) != nullptr) return buf;
   }
-  const ValueRecord* r = c.cur();
-  return r != nullptr ? r->text.s : std::string();
-}
-
-// Sets an edit's or static's text: its current value (cut to the control's
-// capacity) and its window while the working copy is in use.
-inline void setEditText(const act::Ctl& c, const std::string& text) {
-  ValueRecord* r = c.cur();
-  if (r == nullptr) return;
-  r->text.assign(text);
-  if (c.inUse())
-    if (const WINDOW win = c.window()) SET_TITLE(win, r->text.s.c_str());
+  return act::textOf(c);
 }
 
 // The first decimal character turned into '.', or back.

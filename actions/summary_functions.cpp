@@ -56,10 +56,7 @@ std::string resourceText(int32_t number, int32_t room, bool* found = nullptr) {
   return ok ? std::string(buffer.data()) : std::string();
 }
 
-std::string textOf(const Ctl& c) {
-  const ValueRecord* r = c.cur();
-  return r != nullptr ? r->text.s : std::string();
-}
+using act::textOf;
 
 void setKeptText(const Ctl& c, const std::string& text) {
   if (ValueRecord* k = c.kept()) k->text.assign(text);

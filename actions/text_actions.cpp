@@ -26,20 +26,8 @@ using act::lookUp;
 
 bool isText(const Ctl& c) { return c.vec().kind == Kind::Edit || c.vec().kind == Kind::Static; }
 
-std::string textOf(const Ctl& c) {
-  const ValueRecord* r = c.cur();
-  return r != nullptr ? r->text.s : std::string();
-}
-
-// The one writer of texts: the current value's text, cut to the control's
-// capacity, and the window's while the working copy is in use.
-void setText(const Ctl& c, const std::string& text, bool toWindow = true) {
-  ValueRecord* r = c.cur();
-  if (r == nullptr) return;
-  r->text.assign(text);
-  if (toWindow && c.inUse())
-    if (const WINDOW win = c.window()) SET_TITLE(win, r->text.s.c_str());
-}
+using act::setText;
+using act::textOf;
 
 std::string resource(int32_t number, int32_t capacity) {
   std::string buf(size_t(capacity) + 1, '\0');
