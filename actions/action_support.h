@@ -10,6 +10,7 @@
 #pragma once
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "platform/quoripc.h"
@@ -83,6 +84,31 @@ inline void setText(const Ctl& c, const std::string& text, bool toWindow = true)
   r->text.assign(text);
   if (toWindow && c.inUse())
     if (const WINDOW win = c.window()) SET_TITLE(win, r->text.s.c_str());
+}
+
+// A host format applied to texts: each "%s" takes the next one (none left:
+// empty), "%%" is "%", any other "%" is copied as it stands, so that a
+// resource cannot make the formatting read what it was not given.
+inline std::string formatTexts(const std::string& format, std::initializer_list<std::string> args) {
+  size_t next = 0;
+  std::string out;
+  for (size_t i = 0; i < format.size(); ++i) {
+    if (format[i] != '%' || i + 1 >= format.size()) {
+      out += format[i];
+      continue;
+    }
+    if (format[i + 1] == 's') {
+      if (next < args.size()) out += args.begin()[next];
+      ++next;
+      ++i;
+    } else if (format[i + 1] == '%') {
+      out += '%';
+      ++i;
+    } else {
+      out += '%';
+    }
+  }
+  return out;
 }
 
 // Finds the live copy of a control; alert 1068 with the id when asked.

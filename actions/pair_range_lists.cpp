@@ -48,30 +48,7 @@ constexpr int32_t kStringControlsOffset = 60;
 
 // ---- texts -----------------------------------------------------------------------------
 
-// A format text applied to texts: each "%s" takes the next one (none left:
-// empty), "%%" is "%", any other "%" is copied as it stands.
-std::string formatTexts(const std::string& format, std::initializer_list<std::string> args) {
-  std::vector<std::string> a(args);
-  size_t next = 0;
-  std::string out;
-  for (size_t i = 0; i < format.size(); ++i) {
-    if (format[i] != '%' || i + 1 >= format.size()) {
-      out += format[i];
-      continue;
-    }
-    if (format[i + 1] == 's') {
-      if (next < a.size()) out += a[next];
-      ++next;
-      ++i;
-    } else if (format[i + 1] == '%') {
-      out += '%';
-      ++i;
-    } else {
-      out += '%';
-    }
-  }
-  return out;
-}
+using act::formatTexts;
 
 using act::setText;
 using act::textOf;

@@ -105,26 +105,7 @@ void refuseName(int32_t p, int32_t id) {
 }  // namespace
 
 std::string _CHECKEDFORMAT(const std::string& format, const std::string& first, const std::string& second) {
-  std::string out;
-  int used = 0;
-  for (size_t i = 0; i < format.size(); ++i) {
-    if (format[i] != '%' || i + 1 >= format.size()) {
-      out += format[i];
-      continue;
-    }
-    const char next = format[i + 1];
-    if (next == 's') {
-      out += used == 0 ? first : used == 1 ? second : std::string();
-      ++used;
-      ++i;
-    } else if (next == '%') {
-      out += '%';
-      ++i;
-    } else {
-      out += '%';
-    }
-  }
-  return out;
+  return act::formatTexts(format, {first, second});
 }
 
 void _CLEARTEXT(const OpWords& w, int32_t p) {
