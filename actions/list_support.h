@@ -1,6 +1,7 @@
 // What the list actions share: a list window's selection read as line
 // indexes, the elements at those lines found in one walk, a window's
-// drawing suspended for a scope, a list value's counts after a change, a
+// drawing suspended for a scope, note 5078 once for refused lines, a list
+// value's counts after a change, a
 // control switched on or off, an arrow pointed, a list's window drawn
 // again from its string list.
 #pragma once
@@ -59,6 +60,16 @@ inline std::vector<SLIST_ELT> elementsAt(SLIST list, const std::vector<int32_t>&
   }
   return out;
 }
+
+// Note 5078 for list windows that refuse lines, at most once for as long as
+// one lives (an action, a fill, a move).
+struct RefusedLines {
+  bool shown = false;
+  void refused() {
+    if (!shown) QUORMGR_38(5078, 0, 0);
+    shown = true;
+  }
+};
 
 inline int32_t lineCount(WINDOW win) { return win != 0 ? WIN_LIST_COUNT_ALL(win) : 0; }
 

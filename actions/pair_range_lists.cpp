@@ -105,14 +105,6 @@ std::string itemText(SLIST list, SLIST_ELT e) {
   return t != nullptr ? std::string(t) : std::string();
 }
 
-// Notice 5078 at most once per action.
-struct RefusalNotice {
-  bool shown = false;
-  void operator()() {
-    if (!shown) QUORMGR_38(5078, 0, 0);
-    shown = true;
-  }
-};
 
 // The window line replaced in place and kept selected.  False when the
 // window refused the new line (the old one stays).
@@ -147,14 +139,14 @@ SLIST_ELT replaceItemText(SLIST list, SLIST_ELT e, const std::string& text) {
 // most once for lines the window refused.
 void rewriteSelected(WINDOW win, SLIST list,
                      const std::function<std::optional<std::string>(const std::string&)>& rewrite) {
-  RefusalNotice refused;
+  act::RefusedLines note;
   act::Suspended quiet(win);
   const std::vector<int32_t> lines = act::selectedLines(win);
   const std::vector<SLIST_ELT> elements = act::elementsAt(list, lines);
   for (size_t j = 0; j < lines.size(); ++j) {
     const std::optional<std::string> text = rewrite(lineText(win, lines[j]));
     if (!text) continue;
-    if (!replaceLine(win, lines[j], *text)) refused();
+    if (!replaceLine(win, lines[j], *text)) note.refused();
     if (j < elements.size()) replaceItemText(list, elements[j], *text);
   }
 }
@@ -547,7 +539,7 @@ void _SETRANGEFROMSEL(const OpWords& w, int32_t p) {
       clearList(l);
       const WINDOW lw = l.window();
       const SLIST list = l.list();
-      RefusalNotice refused;
+      act::RefusedLines note;
       std::string word;
       for (size_t i = 0; i < values.size();) {
         const char* at = values.c_str() + i;
@@ -557,7 +549,7 @@ void _SETRANGEFROMSEL(const OpWords& w, int32_t p) {
         if (wordChar) {
           word.append(values, i, len);
         } else if (!word.empty()) {
-          if (lw != 0 && WIN_LIST_ADD(lw, -1, word.c_str()) == 0) refused();
+          if (lw != 0 && WIN_LIST_ADD(lw, -1, word.c_str()) == 0) note.refused();
           if (list != 0) SLIST_ADD(list, 0, word.c_str(), 0);
           word.clear();
         }

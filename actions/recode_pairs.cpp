@@ -70,7 +70,7 @@ void countFromList(const Ctl& c) {
 
 // The item at a window line of a list, replaced: the string list keeps the
 // element's place and data, the window gets the line again and selects it.
-bool replaceLine(const Ctl& c, int32_t index, const std::string& text, recode::RefusedLine& note) {
+bool replaceLine(const Ctl& c, int32_t index, const std::string& text, act::RefusedLines& note) {
   const SLIST l = c.list();
   if (l == 0 || index < 0 || index >= SLIST_COUNT(l)) return false;
   if (recode::replaceText(l, SLIST_ELT_AT(l, index), text) == 0) return false;
@@ -132,7 +132,7 @@ void _MOVESELTORECODELIST(const OpWords& w, int32_t proc) {
   }
   const int16_t mask = act::typeMaskOf(pairs.vec());
   const WINDOW pwin = pairs.window();
-  recode::RefusedLine note;
+  act::RefusedLines note;
   std::vector<size_t> moved;
   for (size_t j = 0; j < elements.size(); ++j) {
     VlElementHeader* h = act::headerOf(sl, elements[j]);
@@ -285,7 +285,7 @@ void _REPLACESELFROMRECODENAMELABEL(const OpWords& w, int32_t proc) {
 
   Ctl labels;
   if (labelEditId != 0 && !lookUp(proc, labelListId, labels, true)) return;
-  recode::RefusedLine note;
+  act::RefusedLines note;
   if (!replaceLine(pairs, sel, head + name, note)) {
     XVT_BEEP();
     return;

@@ -120,15 +120,6 @@ inline void stop(int32_t proc) {
   if (act::imageOf(proc) != nullptr) _PROCEDUREVECTOR[proc].stop = 1;
 }
 
-// Notice 5078 for a list window that refuses a line, at most once.
-struct RefusedLine {
-  bool shown = false;
-  void refused() {
-    if (!shown) QUORMGR_38(5078, 0, 0);
-    shown = true;
-  }
-};
-
 // A list's count word set to a number of items.
 inline void setCount(const act::Ctl& c, int32_t n) {
   if (ValueRecord* r = c.cur()) r->value = int16_t(std::min<int32_t>(n, INT16_MAX));

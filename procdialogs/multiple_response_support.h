@@ -78,13 +78,7 @@ inline std::string windowText(int32_t p, int32_t id, int32_t room = 20) {
 }
 
 // Note 5078 at most once per fill or move.
-struct RefusedLines {
-  bool shown = false;
-  void refused() {
-    if (!shown) QUORMGR_38(5078, 0, 0);
-    shown = true;
-  }
-};
+using act::RefusedLines;
 
 inline const char* textOf(SLIST l, SLIST_ELT e, SLIST_DATA* data = nullptr) {
   if (l == 0 || e == 0) return "";

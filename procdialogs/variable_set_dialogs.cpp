@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "actions/list_support.h"
 #include "platform/quoripc.h"
 #include "platform/quormgr.h"
 #include "platform/quorxvtw.h"
@@ -58,13 +59,7 @@ struct BusyBracket {
 };
 
 // Note 5078 at most once per callback run.
-struct RefusedLines {
-  bool shown = false;
-  void refused() {
-    if (!shown) QUORMGR_38(5078, 0, 0);
-    shown = true;
-  }
-};
+using act::RefusedLines;
 
 OpWords words(std::initializer_list<int32_t> params) {
   std::array<int32_t, 5> a{};
