@@ -34,6 +34,12 @@ inline std::vector<int32_t> selectedLines(WINDOW win) {
   return out;
 }
 
+// The text of an item of a string list; empty without one.
+inline std::string itemText(SLIST list, SLIST_ELT e) {
+  const char* t = list != 0 && e != 0 ? SLIST_GET(list, e, nullptr) : nullptr;
+  return t != nullptr ? t : "";
+}
+
 // The selected lines, ascending, that name an item of a list of `items`
 // items; lines past its end are dropped.
 inline std::vector<int32_t> selectedItemLines(WINDOW win, int32_t items) {

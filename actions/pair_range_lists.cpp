@@ -100,11 +100,7 @@ std::string lineText(WINDOW win, int32_t line) {
   return std::string(buffer.data());
 }
 
-std::string itemText(SLIST list, SLIST_ELT e) {
-  const char* t = list != 0 && e != 0 ? SLIST_GET(list, e, nullptr) : nullptr;
-  return t != nullptr ? std::string(t) : std::string();
-}
-
+using act::itemText;
 
 // The window line replaced in place and kept selected.  False when the
 // window refused the new line (the old one stays).

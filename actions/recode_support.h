@@ -91,11 +91,7 @@ inline std::string ansiUpper(std::string s) {
   return s;
 }
 
-// The text of an item of a string list.
-inline std::string itemText(SLIST list, SLIST_ELT e) {
-  const char* t = list != 0 && e != 0 ? SLIST_GET(list, e, nullptr) : nullptr;
-  return t != nullptr ? t : "";
-}
+using act::itemText;
 
 // An edit's text: its window's while it has one, else its current value's.
 inline std::string editText(const act::Ctl& c) {
