@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/host_texts.h"
 #include "list_support.h"
 #include "platform/quormgr.h"
 #include "platform/quorxvtw.h"
@@ -36,17 +37,12 @@ constexpr int32_t kSeparatorCapacity = kRecodeSeparatorCapacity;
 // A resource text read into a buffer of that capacity (cut to capacity - 1
 // characters); nullopt when the resource is missing.
 inline std::optional<std::string> resourceText(int32_t number, int32_t capacity) {
-  std::string buf(size_t(capacity), '\0');
-  if (GET_RES_STR(number, buf.data(), capacity) == nullptr) return std::nullopt;
-  buf.resize(std::strlen(buf.c_str()));
-  return buf;
+  return hostTextIfAny(number, capacity);
 }
 
 // The same, with alert 1078 for a missing resource.
 inline std::optional<std::string> needResource(int32_t number, int32_t capacity = 256) {
-  std::optional<std::string> t = resourceText(number, capacity);
-  if (!t) QUORMGR_36(1078, 0, 0, number);
-  return t;
+  return hostText(number, capacity);
 }
 
 // The separator resource (0 names the default 3324), alert 1078 with the

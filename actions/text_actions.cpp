@@ -12,6 +12,7 @@
 #include <string>
 
 #include "action_support.h"
+#include "engine/host_texts.h"
 #include "quordlg/callbacks.h"
 #include "quordlg/control_helpers.h"
 #include "quordlg/control_state.h"
@@ -29,11 +30,9 @@ bool isText(const Ctl& c) { return c.vec().kind == Kind::Edit || c.vec().kind ==
 using act::setText;
 using act::textOf;
 
+// At most `capacity` characters; empty when missing (no alert).
 std::string resource(int32_t number, int32_t capacity) {
-  std::string buf(size_t(capacity) + 1, '\0');
-  if (GET_RES_STR(number, buf.data(), capacity + 1) == nullptr) return {};
-  buf.resize(std::strlen(buf.c_str()));
-  return buf;
+  return hostTextIfAny(number, capacity + 1).value_or(std::string());
 }
 
 void firstDecimalToPoint(std::string& t) {

@@ -1,9 +1,11 @@
 // Shared helpers of the REPORT routines.
 #include "procdialogs/report_common.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
+#include "engine/host_texts.h"
 #include "platform/quorxvtw.h"
 #include "quordlg/dictionary.h"
 #include "quordlg/engine.h"
@@ -11,10 +13,7 @@
 namespace report {
 
 std::optional<std::string> resource(int32_t number, int32_t room) {
-  if (room < 1) room = 1;
-  std::vector<char> buffer(size_t(room), '\0');
-  if (GET_RES_STR(number, buffer.data(), room) == nullptr) return std::nullopt;
-  return std::string(buffer.data());
+  return hostTextIfAny(number, std::max<int32_t>(room, 1));
 }
 
 std::string resourceOr(int32_t number, int32_t room) { return resource(number, room).value_or(std::string()); }
