@@ -3,8 +3,8 @@
 // margins, the report's width and length on the page, the break columns'
 // offsets, the split-file question, the titles' overlap and the formats of
 // later break variables in a shared break column.  What the two dialogs do
-// differently (which columns count, a heading's lines, when a narrow column
-// is asked about) stays in each callback and comes in as a function.
+// differently stays in each callback, which hands it in: the width its
+// columns need, the lines of its headings, its narrow-column question.
 #pragma once
 #include <cstdint>
 #include <functional>
