@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "actions/dictionary_internal.h"
+#include "actions/list_support.h"
 #include "platform/quoripc.h"
 #include "platform/quormgr.h"
 #include "platform/quorxvtw.h"
@@ -107,15 +108,6 @@ std::string sourceLine(const std::string& text, int16_t type, LineMode mode) {
   appendSourceLine(line, text, type, mode);
   return line;
 }
-
-// Shows the note 5078 once per drawing or refresh.
-struct RefusedNote {
-  bool shown = false;
-  void refused() {
-    if (!shown) QUORMGR_38(5078, 0, 0);
-    shown = true;
-  }
-};
 
 // The lists of one source-list control that a refresh brings up to date:
 // the working list with its window while the working copy is in use (and
@@ -319,7 +311,7 @@ void drawList(int16_t listId, int32_t p, Each each) {
   const DrawTarget t = drawTarget(listId, p);
   if (!t.loaded) return;
   if (t.win != 0) WIN_LIST_CLEAR(t.win);
-  RefusedNote note;
+  act::RefusedLines note;
   const DrawnMarks marks;
   PackedLines lines(t.source);
   auto flush = [&] {
@@ -347,7 +339,7 @@ void drawFiltered(const DrawTarget& t, int32_t p, PackedLines& lines) {
   if (!t.loaded) return;
   if (t.win != 0) {
     WIN_LIST_CLEAR(t.win);
-    if (!lines.sendTo(t.win)) RefusedNote().refused();
+    if (!lines.sendTo(t.win)) act::RefusedLines().refused();
   }
   putDrawnCounts(t, p);
 }
@@ -486,7 +478,7 @@ void _ADDNEWDICTVARSTOLISTS(int32_t p) {
       if (dict::typeInMask(dict::entry(n.entry).type, v.listTypeMask())) taken.push_back(n);
     ListTargets t = targetsOf(p, vi, false);
     for (OwnedSList* image : t.images) mergeEntries(image->get(), taken, "AVIP1", [](int32_t, bool, const std::string&, int16_t) {});
-    RefusedNote note;
+    act::RefusedLines note;
     if (t.current != nullptr) {
       mergeEntries(t.current->get(), taken, t.images.empty() ? "AVIP1" : "AVIP2",
                    [&](int32_t index, bool replaced, const std::string& name, int16_t type) {
