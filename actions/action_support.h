@@ -1,7 +1,8 @@
 // What the behaviour actions share: finding a control of a procedure and
 // telling afterwards whether its image is still the one it was found in, the
-// current, working and kept value records of a control, its layer copies,
-// the dictionary entry behind a variable-list item and the type-mask rule.
+// current, working and kept value records of a control, its text read and
+// written, its layer copies, the dictionary entry behind a variable-list item
+// and the type-mask rule.
 //
 // Raising an event runs other op lists, which may change or unload the
 // procedure: an action that raises one looks its controls up again (alive())
@@ -9,6 +10,7 @@
 #pragma once
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "platform/quoripc.h"
@@ -66,6 +68,48 @@ struct Ctl {
     return r != nullptr && r->enabled != 0;
   }
 };
+
+// A control's text as its current value holds it; empty without one.
+inline std::string textOf(const Ctl& c) {
+  const ValueRecord* r = c.cur();
+  return r != nullptr ? r->text.s : std::string();
+}
+
+// The one writer of a text control: its current value's text, cut to the
+// control's capacity, and (with `toWindow`) its window's while the working
+// copy is in use.
+inline void setText(const Ctl& c, const std::string& text, bool toWindow = true) {
+  ValueRecord* r = c.cur();
+  if (r == nullptr) return;
+  r->text.assign(text);
+  if (toWindow && c.inUse())
+    if (const WINDOW win = c.window()) SET_TITLE(win, r->text.s.c_str());
+}
+
+// A host format applied to texts: each "%s" takes the next one (none left:
+// empty), "%%" is "%", any other "%" is copied as it stands, so that a
+// resource cannot make the formatting read what it was not given.
+inline std::string formatTexts(const std::string& format, std::initializer_list<std::string> args) {
+  size_t next = 0;
+  std::string out;
+  for (size_t i = 0; i < format.size(); ++i) {
+    if (format[i] != '%' || i + 1 >= format.size()) {
+      out += format[i];
+      continue;
+    }
+    if (format[i + 1] == 's') {
+      if (next < args.size()) out += args.begin()[next];
+      ++next;
+      ++i;
+    } else if (format[i + 1] == '%') {
+      out += '%';
+      ++i;
+    } else {
+      out += '%';
+    }
+  }
+  return out;
+}
 
 // Finds the live copy of a control; alert 1068 with the id when asked.
 inline bool lookUp(int32_t p, int32_t id, Ctl& c, bool alert) {

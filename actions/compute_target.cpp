@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "action_support.h"
+#include "engine/host_texts.h"
 #include "quordlg/compute_actions.h"
 #include "quordlg/control_state.h"
 #include "quordlg/events.h"
@@ -18,14 +19,7 @@ constexpr size_t kLabelLimit = 110;  // a part that reaches this is cut ...
 constexpr size_t kCutAt = 106;       // ... to this length less what came before it
 constexpr int16_t kNameRoom = 15;    // a new name read from its window: 14 characters
 
-std::string resourceText(int32_t number) {
-  char buffer[kLabelRoom + 1] = {};
-  if (GET_RES_STR(number, buffer, int32_t(sizeof buffer)) == nullptr) {
-    QUORMGR_36(1078, 0, 0, number);
-    return {};
-  }
-  return buffer;
-}
+std::string resourceText(int32_t number) { return hostText(number, kLabelRoom + 1).value_or(std::string()); }
 
 // The first n bytes of a text, never splitting a double-byte character.
 std::string cut(const std::string& s, size_t n) {
@@ -63,10 +57,7 @@ class Label {
   bool full_ = false;
 };
 
-std::string textOf(const act::Ctl& c) {
-  const ValueRecord* r = c.cur();
-  return r != nullptr ? r->text.s : std::string();
-}
+using act::textOf;
 
 bool isSet(const act::Ctl& c) {
   const ValueRecord* r = c.cur();

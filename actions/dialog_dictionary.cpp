@@ -289,7 +289,7 @@ void freeElement(VlElementHeader* h) {
   _DLGFREE(h);
 }
 
-SLIST filter(int16_t mask, int32_t all, std::vector<int32_t>* entries) {
+SLIST filter(int16_t mask, int32_t all, FilterSink* sink) {
   const SLIST list = SLIST_NEW();
   if (list == 0) return 0;
   const DlgDict& d = _DLGDICT;
@@ -344,7 +344,7 @@ SLIST filter(int16_t mask, int32_t all, std::vector<int32_t>* entries) {
   for (; m < merged.size(); ++m) {
     const DlgDictEntry& x = d.entries[size_t(merged[m].first)];
     if (SLIST_ADD(list, 0, x.name.c_str(), reinterpret_cast<SLIST_DATA>(merged[m].second)) == 0) break;
-    if (entries != nullptr) entries->push_back(merged[m].first);
+    if (sink != nullptr) sink->added(x);
   }
   for (; m < merged.size(); ++m) dict::freeElement(merged[m].second);
   return list;

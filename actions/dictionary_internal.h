@@ -45,7 +45,14 @@ namespace dict {
 VlElementHeader* newElement(int32_t e, const char* tag);
 void freeElement(VlElementHeader* h);
 
-// The filter of the dictionary into a variable list; with entries given,
-// also the entry number of each element, in the list's order.
-SLIST filter(int16_t mask, int32_t all, std::vector<int32_t>* entries);
+// Told of each element the filter puts into its list, in the list's order.
+struct FilterSink {
+  virtual void added(const DlgDictEntry& entry) = 0;
+
+ protected:
+  ~FilterSink() = default;
+};
+// The filter of the dictionary into a variable list; a sink given is told
+// of each element's entry.
+SLIST filter(int16_t mask, int32_t all, FilterSink* sink);
 }  // namespace dict

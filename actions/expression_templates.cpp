@@ -8,6 +8,7 @@
 
 #include "action_support.h"
 #include "list_support.h"
+#include "engine/host_texts.h"
 #include "platform/win16.h"
 #include "quordlg/compute_actions.h"
 #include "quordlg/events.h"
@@ -22,12 +23,9 @@ WINDOW currentDialogWindow(int32_t p) { return _GETDIALOGWINDOW(p, _GETCURRENTDI
 
 // A resource text of at most room - 1 characters; alert 1078 when missing.
 bool resourceText(int32_t number, int32_t room, std::string* out) {
-  std::vector<char> buffer(size_t(room), '\0');
-  if (GET_RES_STR(number, buffer.data(), room) == nullptr) {
-    QUORMGR_36(1078, 0, 0, number);
-    return false;
-  }
-  *out = buffer.data();
+  std::optional<std::string> text = hostText(number, room);
+  if (!text) return false;
+  *out = std::move(*text);
   return true;
 }
 

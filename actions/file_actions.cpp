@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/host_texts.h"
 #include "engine/library_state.h"
 #include "platform/quoripc.h"
 #include "platform/quormgr.h"
@@ -206,13 +207,9 @@ std::string namePart(const std::string& text) {
 }
 
 std::string resourceText(int32_t number, int32_t capacity, bool* ok) {
-  std::string buffer(size_t(capacity), '\0');
-  *ok = GET_RES_STR(number, buffer.data(), capacity) != nullptr;
-  if (!*ok) {
-    QUORMGR_36(1078, 0, 0, number);
-    return std::string();
-  }
-  return std::string(buffer.c_str());
+  std::optional<std::string> text = hostText(number, capacity);
+  *ok = text.has_value();
+  return text.value_or(std::string());
 }
 
 // The question before an existing file is replaced.  Its wording asks

@@ -1,7 +1,9 @@
 // What the list actions share: a list window's selection read as line
 // indexes, the elements at those lines found in one walk, a window's
-// drawing suspended for a scope, a control switched on or off, an arrow
-// pointed, a list's window drawn again from its string list.
+// drawing suspended for a scope, note 5078 once for refused lines, a list
+// value's counts after a change, a
+// control switched on or off, an arrow pointed, a list's window drawn
+// again from its string list.
 #pragma once
 #include <algorithm>
 #include <cstdint>
@@ -29,6 +31,20 @@ inline std::vector<int32_t> selectedLines(WINDOW win) {
     got += size_t(more);
   }
   out.resize(got);
+  return out;
+}
+
+// The text of an item of a string list; empty without one.
+inline std::string itemText(SLIST list, SLIST_ELT e) {
+  const char* t = list != 0 && e != 0 ? SLIST_GET(list, e, nullptr) : nullptr;
+  return t != nullptr ? t : "";
+}
+
+// The selected lines, ascending, that name an item of a list of `items`
+// items; lines past its end are dropped.
+inline std::vector<int32_t> selectedItemLines(WINDOW win, int32_t items) {
+  std::vector<int32_t> out = selectedLines(win);
+  std::erase_if(out, [items](int32_t line) { return line < 0 || line >= items; });
   return out;
 }
 
@@ -61,6 +77,16 @@ inline std::vector<SLIST_ELT> elementsAt(SLIST list, const std::vector<int32_t>&
   return out;
 }
 
+// Note 5078 for list windows that refuse lines, at most once for as long as
+// one lives (an action, a fill, a move).
+struct RefusedLines {
+  bool shown = false;
+  void refused() {
+    if (!shown) QUORMGR_38(5078, 0, 0);
+    shown = true;
+  }
+};
+
 inline int32_t lineCount(WINDOW win) { return win != 0 ? WIN_LIST_COUNT_ALL(win) : 0; }
 
 inline void deselectAll(WINDOW win) {
@@ -82,6 +108,23 @@ class Suspended {
  private:
   WINDOW win_;
 };
+
+// A list value's counts after its string list changed under the window:
+// items and selected lines from the window when there is one, else the
+// items from the string list.
+inline void recountList(ValueRecord* r, WINDOW win) {
+  if (r == nullptr) return;
+  if (win != 0) {
+    r->value = int16_t(std::min<int32_t>(WIN_LIST_COUNT_ALL(win), INT16_MAX));
+    r->selCount = int16_t(std::min<int32_t>(WIN_LIST_COUNT_SEL(win), INT16_MAX));
+  } else {
+    const SLIST l = r->list.get();
+    r->value = int16_t(std::min<int32_t>(l != 0 ? SLIST_COUNT(l) : 0, INT16_MAX));
+  }
+}
+inline void recountList(const Ctl& c) {
+  if (ValueRecord* r = c.cur()) recountList(r, c.window());
+}
 
 // The control's window enabled or disabled (while its working copy is in
 // use) and its value made active or inactive.

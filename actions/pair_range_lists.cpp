@@ -17,6 +17,7 @@
 #include "quordlg/pair_range_lists.h"
 
 #include <algorithm>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -24,6 +25,7 @@
 
 #include "action_support.h"
 #include "list_support.h"
+#include "engine/host_texts.h"
 #include "quordlg/control_helpers.h"
 #include "quordlg/control_queries.h"
 #include "quordlg/control_state.h"
@@ -36,6 +38,7 @@ namespace {
 
 using act::Ctl;
 using act::lookUp;
+using act::recountList;
 
 constexpr int32_t kPairPart = 9;          // characters of each variable in a pair
 constexpr size_t kRangeTextMax = 600;     // characters of a range text
@@ -45,55 +48,10 @@ constexpr int32_t kStringControlsOffset = 60;
 
 // ---- texts -----------------------------------------------------------------------------
 
-// A host text cut to capacity - 1; nullopt after alert 1078 when missing.
-std::optional<std::string> hostText(int32_t number, int32_t capacity) {
-  std::vector<char> buffer(size_t(capacity) + 1, '\0');
-  if (GET_RES_STR(number, buffer.data(), capacity) == nullptr) {
-    QUORMGR_36(1078, 0, 0, number);
-    return std::nullopt;
-  }
-  return std::string(buffer.data());
-}
+using act::formatTexts;
 
-// A format text applied to texts: each "%s" takes the next one (none left:
-// empty), "%%" is "%", any other "%" is copied as it stands.
-std::string formatTexts(const std::string& format, std::initializer_list<std::string> args) {
-  std::vector<std::string> a(args);
-  size_t next = 0;
-  std::string out;
-  for (size_t i = 0; i < format.size(); ++i) {
-    if (format[i] != '%' || i + 1 >= format.size()) {
-      out += format[i];
-      continue;
-    }
-    if (format[i + 1] == 's') {
-      if (next < a.size()) out += a[next];
-      ++next;
-      ++i;
-    } else if (format[i + 1] == '%') {
-      out += '%';
-      ++i;
-    } else {
-      out += '%';
-    }
-  }
-  return out;
-}
-
-std::string textOf(const Ctl& c) {
-  const ValueRecord* r = c.cur();
-  return r != nullptr ? r->text.s : std::string();
-}
-
-// A text control's current value (cut to its capacity) and, while its
-// working copy is in use, its window.
-void setText(const Ctl& c, const std::string& text) {
-  ValueRecord* r = c.cur();
-  if (r == nullptr) return;
-  r->text.assign(text);
-  if (c.inUse())
-    if (const WINDOW win = c.window()) SET_TITLE(win, r->text.s.c_str());
-}
+using act::setText;
+using act::textOf;
 
 // Characters a text control holds, its NUL not counted.
 int32_t capacityOf(const Ctl& c) {
@@ -142,19 +100,7 @@ std::string lineText(WINDOW win, int32_t line) {
   return std::string(buffer.data());
 }
 
-std::string itemText(SLIST list, SLIST_ELT e) {
-  const char* t = list != 0 && e != 0 ? SLIST_GET(list, e, nullptr) : nullptr;
-  return t != nullptr ? std::string(t) : std::string();
-}
-
-// Notice 5078 at most once per action.
-struct RefusalNotice {
-  bool shown = false;
-  void operator()() {
-    if (!shown) QUORMGR_38(5078, 0, 0);
-    shown = true;
-  }
-};
+using act::itemText;
 
 // The window line replaced in place and kept selected.  False when the
 // window refused the new line (the old one stays).
@@ -183,15 +129,21 @@ SLIST_ELT replaceItemText(SLIST list, SLIST_ELT e, const std::string& text) {
   return added;
 }
 
-void syncCounts(const Ctl& c) {
-  ValueRecord* r = c.cur();
-  if (r == nullptr) return;
-  const SLIST l = r->list.get();
-  if (const WINDOW win = c.window()) {
-    r->value = int16_t(std::min<int32_t>(WIN_LIST_COUNT_ALL(win), INT16_MAX));
-    r->selCount = int16_t(std::min<int32_t>(WIN_LIST_COUNT_SEL(win), INT16_MAX));
-  } else {
-    r->value = int16_t(std::min<int32_t>(l != 0 ? SLIST_COUNT(l) : 0, INT16_MAX));
+// Each selected line of a list's window, and the item behind it, given
+// the text `rewrite` makes of the line's text; a line it makes nothing of
+// stays as it is.  The window's drawing is held meanwhile; notice 5078 at
+// most once for lines the window refused.
+void rewriteSelected(WINDOW win, SLIST list,
+                     const std::function<std::optional<std::string>(const std::string&)>& rewrite) {
+  act::RefusedLines note;
+  act::Suspended quiet(win);
+  const std::vector<int32_t> lines = act::selectedLines(win);
+  const std::vector<SLIST_ELT> elements = act::elementsAt(list, lines);
+  for (size_t j = 0; j < lines.size(); ++j) {
+    const std::optional<std::string> text = rewrite(lineText(win, lines[j]));
+    if (!text) continue;
+    if (!replaceLine(win, lines[j], *text)) note.refused();
+    if (j < elements.size()) replaceItemText(list, elements[j], *text);
   }
 }
 
@@ -335,7 +287,7 @@ void _PAIREDSTATICTOLIST(const OpWords& w, int32_t p) {
   if (win != 0 && WIN_LIST_ADD(win, -1, item.c_str()) == 0) QUORMGR_38(5078, 0, 0);
   if (list != 0) SLIST_ADD(list, 0, item.c_str(), 0);
   act::deselectAll(from);
-  syncCounts(pairs);
+  recountList(pairs);
   if (ValueRecord* r = pairs.cur()) r->selIndex = 0;
   if (before == 0) _EXECUTEOPCODES(pairs.id, p, 10);
   if (!pairs.alive()) return;
@@ -359,34 +311,23 @@ void _SWAPPAIRINLIST(const OpWords& w, int32_t p) {
   if (!lookUp(p, w.pp(1), l, true)) return;
   const std::optional<std::string> joint = hostText(3357, 20);
   if (!joint) return;
-  const WINDOW win = l.window();
-  const SLIST list = l.list();
-  RefusalNotice refused;
-  {
-    act::Suspended quiet(win);
-    const std::vector<int32_t> lines = act::selectedLines(win);
-    const std::vector<SLIST_ELT> elements = act::elementsAt(list, lines);
-    for (size_t j = 0; j < lines.size(); ++j) {
-      const std::string t = lineText(win, lines[j]);
-      // (1) the first part: up to the joint's "-", without the character before it
-      size_t i = t.find_first_not_of('-');
-      const size_t dash1 = i == std::string::npos ? std::string::npos : t.find('-', i);
-      if (dash1 == std::string::npos) continue;  // not a pair: left as it is
-      const std::string firstPart = t.substr(i, dash1 - i - 1);
-      // (2) the rest of the joint, up to its blank
-      i = t.find_first_not_of(' ', dash1 + 1);
-      const size_t blank = i == std::string::npos ? std::string::npos : t.find(' ', i);
-      if (blank == std::string::npos) continue;
-      // (3) the second part, up to a further "-" or the end
-      i = t.find_first_not_of('-', blank + 1);
-      if (i == std::string::npos) continue;
-      const size_t end = t.find('-', i);
-      const std::string secondPart = t.substr(i, end == std::string::npos ? std::string::npos : end - i);
-      const std::string swapped = secondPart + *joint + firstPart;
-      if (!replaceLine(win, lines[j], swapped)) refused();
-      if (j < elements.size()) replaceItemText(list, elements[j], swapped);
-    }
-  }
+  rewriteSelected(l.window(), l.list(), [&](const std::string& t) -> std::optional<std::string> {
+    // (1) the first part: up to the joint's "-", without the character before it
+    size_t i = t.find_first_not_of('-');
+    const size_t dash1 = i == std::string::npos ? std::string::npos : t.find('-', i);
+    if (dash1 == std::string::npos) return std::nullopt;  // not a pair: left as it is
+    const std::string firstPart = t.substr(i, dash1 - i - 1);
+    // (2) the rest of the joint, up to its blank
+    i = t.find_first_not_of(' ', dash1 + 1);
+    const size_t blank = i == std::string::npos ? std::string::npos : t.find(' ', i);
+    if (blank == std::string::npos) return std::nullopt;
+    // (3) the second part, up to a further "-" or the end
+    i = t.find_first_not_of('-', blank + 1);
+    if (i == std::string::npos) return std::nullopt;
+    const size_t end = t.find('-', i);
+    const std::string secondPart = t.substr(i, end == std::string::npos ? std::string::npos : end - i);
+    return secondPart + *joint + firstPart;
+  });
   _EXECUTEOPCODES(l.id, p, 6);
 }
 
@@ -504,20 +445,11 @@ void _REPLACESELFROMRANGE(const OpWords& w, int32_t p) {
   }
 
   // Every selected range item gets the new range text; its element data stays.
-  const WINDOW win = range.window();
-  const SLIST list = range.list();
-  RefusalNotice refused;
-  act::Suspended quiet(win);
-  const std::vector<int32_t> lines = act::selectedLines(win);
-  const std::vector<SLIST_ELT> elements = act::elementsAt(list, lines);
-  for (size_t j = 0; j < lines.size(); ++j) {
-    const std::string old = lineText(win, lines[j]);
+  rewriteSelected(range.window(), range.list(), [&](const std::string& old) -> std::optional<std::string> {
     const size_t paren = old.find('(');
-    if (paren == std::string::npos) continue;
-    const std::string item = formatTexts(*itemFormat, {old.substr(0, paren), text});
-    if (!replaceLine(win, lines[j], item)) refused();
-    if (j < elements.size()) replaceItemText(list, elements[j], item);
-  }
+    if (paren == std::string::npos) return std::nullopt;
+    return formatTexts(*itemFormat, {old.substr(0, paren), text});
+  });
 }
 
 void _SETRANGEFROMSEL(const OpWords& w, int32_t p) {
@@ -603,7 +535,7 @@ void _SETRANGEFROMSEL(const OpWords& w, int32_t p) {
       clearList(l);
       const WINDOW lw = l.window();
       const SLIST list = l.list();
-      RefusalNotice refused;
+      act::RefusedLines note;
       std::string word;
       for (size_t i = 0; i < values.size();) {
         const char* at = values.c_str() + i;
@@ -613,13 +545,13 @@ void _SETRANGEFROMSEL(const OpWords& w, int32_t p) {
         if (wordChar) {
           word.append(values, i, len);
         } else if (!word.empty()) {
-          if (lw != 0 && WIN_LIST_ADD(lw, -1, word.c_str()) == 0) refused();
+          if (lw != 0 && WIN_LIST_ADD(lw, -1, word.c_str()) == 0) note.refused();
           if (list != 0) SLIST_ADD(list, 0, word.c_str(), 0);
           word.clear();
         }
         i += len;
       }
-      syncCounts(l);
+      recountList(l);
       return;
     }
     act::internalError("TXT008");

@@ -60,17 +60,7 @@ class DescriptorCopy {
 
 // The list's counts from its window (selection too), or from its string
 // list when it has none.
-void countFromWindow(const Ctl& c) {
-  ValueRecord* r = c.cur();
-  if (r == nullptr) return;
-  if (const WINDOW win = c.window()) {
-    r->value = int16_t(std::min<int32_t>(WIN_LIST_COUNT_ALL(win), INT16_MAX));
-    r->selCount = int16_t(std::min<int32_t>(WIN_LIST_COUNT_SEL(win), INT16_MAX));
-    return;
-  }
-  const SLIST l = r->list.get();
-  r->value = int16_t(std::min<int32_t>(l != 0 ? SLIST_COUNT(l) : 0, INT16_MAX));
-}
+void countFromWindow(const Ctl& c) { act::recountList(c); }
 void countFromList(const Ctl& c) {
   ValueRecord* r = c.cur();
   if (r == nullptr) return;
@@ -80,7 +70,7 @@ void countFromList(const Ctl& c) {
 
 // The item at a window line of a list, replaced: the string list keeps the
 // element's place and data, the window gets the line again and selects it.
-bool replaceLine(const Ctl& c, int32_t index, const std::string& text, recode::RefusedLine& note) {
+bool replaceLine(const Ctl& c, int32_t index, const std::string& text, act::RefusedLines& note) {
   const SLIST l = c.list();
   if (l == 0 || index < 0 || index >= SLIST_COUNT(l)) return false;
   if (recode::replaceText(l, SLIST_ELT_AT(l, index), text) == 0) return false;
@@ -142,7 +132,7 @@ void _MOVESELTORECODELIST(const OpWords& w, int32_t proc) {
   }
   const int16_t mask = act::typeMaskOf(pairs.vec());
   const WINDOW pwin = pairs.window();
-  recode::RefusedLine note;
+  act::RefusedLines note;
   std::vector<size_t> moved;
   for (size_t j = 0; j < elements.size(); ++j) {
     VlElementHeader* h = act::headerOf(sl, elements[j]);
@@ -295,7 +285,7 @@ void _REPLACESELFROMRECODENAMELABEL(const OpWords& w, int32_t proc) {
 
   Ctl labels;
   if (labelEditId != 0 && !lookUp(proc, labelListId, labels, true)) return;
-  recode::RefusedLine note;
+  act::RefusedLines note;
   if (!replaceLine(pairs, sel, head + name, note)) {
     XVT_BEEP();
     return;
@@ -338,8 +328,8 @@ void _SETRECODENEWNAMELABEL(const OpWords& w, int32_t proc) {
       if (name.find('?') != std::string::npos) name.clear();
     }
   }
-  recode::setEditText(nameEdit, name);
-  if (labelEditId != 0) recode::setEditText(labelEdit, label);
+  act::setText(nameEdit, name);
+  if (labelEditId != 0) act::setText(labelEdit, label);
 }
 
 void _SETRECODELABEL(const OpWords& w, int32_t proc) {
@@ -359,7 +349,7 @@ void _SETRECODELABEL(const OpWords& w, int32_t proc) {
                   proc);
   }
   if (!labelEdit.alive()) return;
-  recode::setEditText(labelEdit, label);
+  act::setText(labelEdit, label);
   if (labelEdit.inUse() && labelEdit.window() != 0)
     _SETEDITCARET(_GETDIALOGWINDOW(proc, _GETCURRENTDIALOG(proc)), int16_t(labelEdit.id), 0);
 }
@@ -383,7 +373,7 @@ void _SETLBOXTYPELABEL(const OpWords& w, int32_t proc) {
   }
   const auto text = recode::needResource(res);
   if (!text) return;
-  recode::setEditText(caption, *text);
+  act::setText(caption, *text);
 }
 
 void _RECODELENGTHWARNING(const OpWords& w, int32_t proc) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/host_texts.h"
 #include "list_support.h"
 #include "platform/quormgr.h"
 #include "platform/quorxvtw.h"
@@ -36,17 +37,12 @@ constexpr int32_t kSeparatorCapacity = kRecodeSeparatorCapacity;
 // A resource text read into a buffer of that capacity (cut to capacity - 1
 // characters); nullopt when the resource is missing.
 inline std::optional<std::string> resourceText(int32_t number, int32_t capacity) {
-  std::string buf(size_t(capacity), '\0');
-  if (GET_RES_STR(number, buf.data(), capacity) == nullptr) return std::nullopt;
-  buf.resize(std::strlen(buf.c_str()));
-  return buf;
+  return hostTextIfAny(number, capacity);
 }
 
 // The same, with alert 1078 for a missing resource.
 inline std::optional<std::string> needResource(int32_t number, int32_t capacity = 256) {
-  std::optional<std::string> t = resourceText(number, capacity);
-  if (!t) QUORMGR_36(1078, 0, 0, number);
-  return t;
+  return hostText(number, capacity);
 }
 
 // The separator resource (0 names the default 3324), alert 1078 with the
@@ -91,11 +87,7 @@ inline std::string ansiUpper(std::string s) {
   return s;
 }
 
-// The text of an item of a string list.
-inline std::string itemText(SLIST list, SLIST_ELT e) {
-  const char* t = list != 0 && e != 0 ? SLIST_GET(list, e, nullptr) : nullptr;
-  return t != nullptr ? t : "";
-}
+using act::itemText;
 
 // An edit's text: its window's while it has one, else its current value's.
 inline std::string editText(const act::Ctl& c) {
@@ -103,18 +95,7 @@ inline std::string editText(const act::Ctl& c) {
     char buf[260] = {};
     if (GET_TITLE(win, buf, int32_t(sizeof buf)) != nullptr) return buf;
   }
-  const ValueRecord* r = c.cur();
-  return r != nullptr ? r->text.s : std::string();
-}
-
-// Sets an edit's or static's text: its current value (cut to the control's
-// capacity) and its window while the working copy is in use.
-inline void setEditText(const act::Ctl& c, const std::string& text) {
-  ValueRecord* r = c.cur();
-  if (r == nullptr) return;
-  r->text.assign(text);
-  if (c.inUse())
-    if (const WINDOW win = c.window()) SET_TITLE(win, r->text.s.c_str());
+  return act::textOf(c);
 }
 
 // The first decimal character turned into '.', or back.
@@ -130,15 +111,6 @@ inline void pointToDecimal(std::string& t) {
 inline void stop(int32_t proc) {
   if (act::imageOf(proc) != nullptr) _PROCEDUREVECTOR[proc].stop = 1;
 }
-
-// Notice 5078 for a list window that refuses a line, at most once.
-struct RefusedLine {
-  bool shown = false;
-  void refused() {
-    if (!shown) QUORMGR_38(5078, 0, 0);
-    shown = true;
-  }
-};
 
 // A list's count word set to a number of items.
 inline void setCount(const act::Ctl& c, int32_t n) {

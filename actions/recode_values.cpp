@@ -308,7 +308,7 @@ void _ADDRECODEVALUETOLIST(const OpWords& w, int32_t proc) {
     act::deselectAll(win);
     if (pos < WIN_LIST_COUNT_ALL(win)) WIN_LIST_SET_SEL(win, pos, 1);
   }
-  for (const Ctl& e : readEdits) recode::setEditText(e, std::string());
+  for (const Ctl& e : readEdits) act::setText(e, std::string());
   const int32_t n = recode::itemCount(list);
   recode::setCount(list, n);
   if (n == 1) _EXECUTEOPCODES(list.id, proc, 10);
@@ -392,7 +392,7 @@ void _SETRECODEVALUEFROMLIST(const OpWords& w, int32_t proc) {
     Ctl c;
     if (!lookUp(proc, firstEdit + offset, c, true)) return;
     if (decimal) recode::pointToDecimal(value);
-    recode::setEditText(c, value);
+    act::setText(c, value);
   };
   const size_t at = thru.empty() ? std::string::npos : oldText.find(thru);
   switch (form) {

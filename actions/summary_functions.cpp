@@ -16,6 +16,7 @@
 
 #include "action_support.h"
 #include "list_support.h"
+#include "engine/host_texts.h"
 #include "quordlg/control_helpers.h"
 #include "quordlg/control_state.h"
 #include "quordlg/interpreter.h"
@@ -50,16 +51,12 @@ constexpr int32_t kLastSuffix = 9999;
 constexpr auto npos = std::string::npos;
 
 std::string resourceText(int32_t number, int32_t room, bool* found = nullptr) {
-  std::vector<char> buffer(size_t(room), '\0');
-  const bool ok = GET_RES_STR(number, buffer.data(), room) != nullptr;
-  if (found != nullptr) *found = ok;
-  return ok ? std::string(buffer.data()) : std::string();
+  std::optional<std::string> text = hostTextIfAny(number, room);
+  if (found != nullptr) *found = text.has_value();
+  return text.value_or(std::string());
 }
 
-std::string textOf(const Ctl& c) {
-  const ValueRecord* r = c.cur();
-  return r != nullptr ? r->text.s : std::string();
-}
+using act::textOf;
 
 void setKeptText(const Ctl& c, const std::string& text) {
   if (ValueRecord* k = c.kept()) k->text.assign(text);

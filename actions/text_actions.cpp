@@ -12,6 +12,7 @@
 #include <string>
 
 #include "action_support.h"
+#include "engine/host_texts.h"
 #include "quordlg/callbacks.h"
 #include "quordlg/control_helpers.h"
 #include "quordlg/control_state.h"
@@ -26,26 +27,12 @@ using act::lookUp;
 
 bool isText(const Ctl& c) { return c.vec().kind == Kind::Edit || c.vec().kind == Kind::Static; }
 
-std::string textOf(const Ctl& c) {
-  const ValueRecord* r = c.cur();
-  return r != nullptr ? r->text.s : std::string();
-}
+using act::setText;
+using act::textOf;
 
-// The one writer of texts: the current value's text, cut to the control's
-// capacity, and the window's while the working copy is in use.
-void setText(const Ctl& c, const std::string& text, bool toWindow = true) {
-  ValueRecord* r = c.cur();
-  if (r == nullptr) return;
-  r->text.assign(text);
-  if (toWindow && c.inUse())
-    if (const WINDOW win = c.window()) SET_TITLE(win, r->text.s.c_str());
-}
-
+// At most `capacity` characters; empty when missing (no alert).
 std::string resource(int32_t number, int32_t capacity) {
-  std::string buf(size_t(capacity) + 1, '\0');
-  if (GET_RES_STR(number, buf.data(), capacity + 1) == nullptr) return {};
-  buf.resize(std::strlen(buf.c_str()));
-  return buf;
+  return hostTextIfAny(number, capacity + 1).value_or(std::string());
 }
 
 void firstDecimalToPoint(std::string& t) {
@@ -117,26 +104,7 @@ void refuseName(int32_t p, int32_t id) {
 }  // namespace
 
 std::string _CHECKEDFORMAT(const std::string& format, const std::string& first, const std::string& second) {
-  std::string out;
-  int used = 0;
-  for (size_t i = 0; i < format.size(); ++i) {
-    if (format[i] != '%' || i + 1 >= format.size()) {
-      out += format[i];
-      continue;
-    }
-    const char next = format[i + 1];
-    if (next == 's') {
-      out += used == 0 ? first : used == 1 ? second : std::string();
-      ++used;
-      ++i;
-    } else if (next == '%') {
-      out += '%';
-      ++i;
-    } else {
-      out += '%';
-    }
-  }
-  return out;
+  return act::formatTexts(format, {first, second});
 }
 
 void _CLEARTEXT(const OpWords& w, int32_t p) {

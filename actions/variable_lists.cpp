@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "actions/dictionary_internal.h"
+#include "actions/list_support.h"
 #include "platform/quoripc.h"
 #include "platform/quormgr.h"
 #include "platform/quorxvtw.h"
@@ -65,12 +66,30 @@ char markOf(int16_t type) {
 // whole type word (a blank for a type without one).
 enum class LineMode { Draw, Refresh };
 constexpr size_t kDrawnLine = 10;
-inline void writeDrawnLine(char* q, std::string_view text, int16_t type) {
+// The drawn marks by the type's low byte, read once per drawing: a list of
+// mixed types then costs no branch per line on its type.
+struct DrawnMarks {
+  char byType[13];
+  DrawnMarks() {
+    for (int16_t t = 0; t < 13; ++t) {
+      const char mark = markOf(t);
+      byType[t] = mark != 0 ? mark : _CNUMIDCHAR;
+    }
+  }
+  char operator()(int16_t type) const {
+    const auto t = uint8_t(type & 0xFF);
+    return t < 13 ? byType[t] : _CNUMIDCHAR;
+  }
+};
+inline void writeDrawnLine(char* q, std::string_view text, char mark) {
   const size_t n = std::min<size_t>(text.size(), 8);
   std::memcpy(q, "         ", 9);
   for (size_t i = 0; i < n; ++i) q[i] = text[i];
+  q[9] = mark;
+}
+inline void writeDrawnLine(char* q, std::string_view text, int16_t type) {
   const char mark = markOf(int16_t(type & 0xFF));
-  q[9] = mark != 0 ? mark : _CNUMIDCHAR;
+  writeDrawnLine(q, text, mark != 0 ? mark : _CNUMIDCHAR);
 }
 void appendSourceLine(std::string& out, std::string_view text, int16_t type, LineMode mode) {
   if (mode == LineMode::Draw) {
@@ -89,15 +108,6 @@ std::string sourceLine(const std::string& text, int16_t type, LineMode mode) {
   appendSourceLine(line, text, type, mode);
   return line;
 }
-
-// Shows the note 5078 once per drawing or refresh.
-struct RefusedNote {
-  bool shown = false;
-  void refused() {
-    if (!shown) QUORMGR_38(5078, 0, 0);
-    shown = true;
-  }
-};
 
 // The lists of one source-list control that a refresh brings up to date:
 // the working list with its window while the working copy is in use (and
@@ -216,78 +226,134 @@ void setItemCount(ValueRecord* r) {
   if (r != nullptr) r->value = int16_t(std::min<int32_t>(r->list ? SLIST_COUNT(r->list.get()) : 0, INT16_MAX));
 }
 
-// Draws a list's window line by line from the items that each(item) hands
-// over, item(text, type, has data) for each element in order, and puts the
-// counts into the list's current value.  A variable list's element without
-// data ends the drawing with "DCT001".  The lines go to the window in one
-// batch, laid one after another.
-constexpr int32_t kBatchLines = 512;
-template <class Each>
-void drawList(int16_t listId, int32_t p, Each each) {
-  if (!validProc(p) || !_PROCEDUREVECTOR[p].loaded()) return;
-  const int32_t vi = _LGETCTLINDEXINPROCVEC(p, listId);
-  const ControlVector* v = vi >= 0 ? &_PROCEDUREVECTOR[p].image->vectors[size_t(vi)] : nullptr;
-  const bool variables = v != nullptr && v->kind == Kind::VList;
-  const bool source = v != nullptr && isSourceList(*v);
-  const WINDOW win = _GETCTLWINDOW(p, listId);
-  if (win != 0) WIN_LIST_CLEAR(win);
-  RefusedNote note;
-  // the batch: lines laid one after another, each ended by its zero byte
-  std::vector<char> lines(size_t(kBatchLines) * (kDrawnLine + 1));
-  size_t used = 0;
-  int32_t pending = 0;
-  auto flush = [&] {
-    if (pending > 0 && WIN_LIST_ADD_PACKED(win, -1, lines.data(), pending) < pending) note.refused();
-    used = 0;
-    pending = 0;
-  };
-  each([&](std::string_view text, int16_t type, bool hasData) {
-    if (variables && !hasData) {
-      flush();
-      QUORMGR_36(3346, 0, 0, "DCT001");
-      return false;
-    }
-    if (win == 0) return true;
+// What a drawing of a list's window works on: the control's vector, and
+// its window (0 when it has none).
+struct DrawTarget {
+  bool loaded = false;
+  int32_t vi = -1;
+  bool variables = false;    // a variable list
+  bool source = false;       // a source list: lines drawn with their marks
+  WINDOW win = 0;
+};
+DrawTarget drawTarget(int16_t listId, int32_t p) {
+  DrawTarget t;
+  if (!validProc(p) || !_PROCEDUREVECTOR[p].loaded()) return t;
+  t.loaded = true;
+  t.vi = _LGETCTLINDEXINPROCVEC(p, listId);
+  const ControlVector* v = t.vi >= 0 ? &_PROCEDUREVECTOR[p].image->vectors[size_t(t.vi)] : nullptr;
+  t.variables = v != nullptr && v->kind == Kind::VList;
+  t.source = v != nullptr && isSourceList(*v);
+  t.win = _GETCTLWINDOW(p, listId);
+  return t;
+}
+
+// A window's lines laid one after another, each ended by its zero byte, as
+// the window takes them in one call.
+class PackedLines {
+ public:
+  explicit PackedLines(bool source) : source_(source) {}
+  void add(std::string_view text, char mark) {
     // the window takes a line up to its first zero byte (a mark that is
     // not set is one)
-    if (!source) text = text.substr(0, text.find('\0'));
-    const size_t room = source ? kDrawnLine + 1 : text.size() + 1;
-    if (used + room > lines.size()) lines.resize(std::max(lines.size() * 2, used + room));
-    char* q = lines.data() + used;
-    if (source) {
-      writeDrawnLine(q, text, type);
+    if (!source_) text = text.substr(0, text.find('\0'));
+    const size_t room = source_ ? kDrawnLine + 1 : text.size() + 1;
+    if (used_ + room > bytes_.size()) bytes_.resize(std::max(bytes_.size() * 2, used_ + std::max<size_t>(room, 4096)));
+    char* q = bytes_.data() + used_;
+    if (source_) {
+      writeDrawnLine(q, text, mark);
       q[kDrawnLine] = '\0';
-      used += q[kDrawnLine - 1] == '\0' ? kDrawnLine : kDrawnLine + 1;
+      used_ += q[kDrawnLine - 1] == '\0' ? kDrawnLine : kDrawnLine + 1;
     } else {
       std::memcpy(q, text.data(), text.size());
       q[text.size()] = '\0';
-      used += room;
+      used_ += room;
     }
-    if (++pending == kBatchLines) flush();
-    return true;
-  });
-  flush();
-  // the counts go to the list's current value, when it has one
-  ValueRecord* r = vi >= 0 ? _CURRENTVALUERECORD(p, vi) : nullptr;
+    ++count_;
+  }
+  int32_t count() const { return count_; }
+  // Sends the lines to the window and starts again; false when the window
+  // took fewer of them.
+  bool sendTo(WINDOW win) {
+    const int32_t n = count_;
+    used_ = 0;
+    count_ = 0;
+    return n == 0 || WIN_LIST_ADD_PACKED(win, -1, bytes_.data(), n) >= n;
+  }
+  // The room of the lines stays for the next drawing.
+  void keepRoomFrom(PackedLines& other) { bytes_.swap(other.bytes_); }
+
+ private:
+  bool source_;
+  std::vector<char> bytes_;
+  size_t used_ = 0;
+  int32_t count_ = 0;
+};
+
+// The counts of a drawn list go to its current value, when it has one.
+void putDrawnCounts(const DrawTarget& t, int32_t p) {
+  ValueRecord* r = t.vi >= 0 ? _CURRENTVALUERECORD(p, t.vi) : nullptr;
   if (r == nullptr) return;
-  if (win != 0) {
-    r->value = int16_t(std::min<int32_t>(WIN_LIST_COUNT_ALL(win), INT16_MAX));
-    r->selCount = int16_t(std::min<int32_t>(WIN_LIST_COUNT_SEL(win), INT16_MAX));
+  if (t.win != 0) {
+    r->value = int16_t(std::min<int32_t>(WIN_LIST_COUNT_ALL(t.win), INT16_MAX));
+    r->selCount = int16_t(std::min<int32_t>(WIN_LIST_COUNT_SEL(t.win), INT16_MAX));
   }
   r->selIndex = 0;
 }
 
-// The drawing of a list that the dictionary's filter just made: the items
-// are the entries it took, in order, read from the dictionary instead of
-// from the list.
-void drawFiltered(int16_t listId, int32_t p, const std::vector<int32_t>& entries) {
-  drawList(listId, p, [&](auto item) {
-    for (int32_t e : entries) {
-      const DlgDictEntry& x = _DLGDICT.entries[size_t(e)];  // the filter took only entries in use
-      if (!item(std::string_view(x.name), x.type, true)) return;
+// Draws a list's window line by line from the items that each(item) hands
+// over, item(text, type, has data) for each element in order, and puts the
+// counts into the list's current value.  A variable list's element without
+// data ends the drawing with "DCT001".  The lines go to the window in
+// batches.
+constexpr int32_t kBatchLines = 512;
+template <class Each>
+void drawList(int16_t listId, int32_t p, Each each) {
+  const DrawTarget t = drawTarget(listId, p);
+  if (!t.loaded) return;
+  if (t.win != 0) WIN_LIST_CLEAR(t.win);
+  act::RefusedLines note;
+  const DrawnMarks marks;
+  PackedLines lines(t.source);
+  auto flush = [&] {
+    if (!lines.sendTo(t.win)) note.refused();
+  };
+  each([&](std::string_view text, int16_t type, bool hasData) {
+    if (t.variables && !hasData) {
+      flush();
+      QUORMGR_36(3346, 0, 0, "DCT001");
+      return false;
     }
+    if (t.win == 0) return true;
+    lines.add(text, marks(type));
+    if (lines.count() == kBatchLines) flush();
+    return true;
   });
+  flush();
+  putDrawnCounts(t, p);
 }
+
+// The drawing of a list that the dictionary's filter just made, from the
+// lines laid out while the filter put each element into the list (every
+// element has its data).
+void drawFiltered(const DrawTarget& t, int32_t p, PackedLines& lines) {
+  if (!t.loaded) return;
+  if (t.win != 0) {
+    WIN_LIST_CLEAR(t.win);
+    if (!lines.sendTo(t.win)) act::RefusedLines().refused();
+  }
+  putDrawnCounts(t, p);
+}
+
+// Lays out the window line of each element the filter takes.
+struct DrawingSink final : dict::FilterSink {
+  DrawingSink(PackedLines& lines, bool drawn) : lines(lines), drawn(drawn) {}
+  void added(const DlgDictEntry& x) override {
+    if (drawn) lines.add(std::string_view(x.name), marks(x.type));
+  }
+  PackedLines& lines;
+  const bool drawn;
+  const DrawnMarks marks;
+};
 
 }  // namespace
 
@@ -346,20 +412,19 @@ void _FILLFROMDICT(const OpWords& w, int32_t p) {
   // the new list is made before the old one goes, so a refused list keeps
   // the items the control had
   const int32_t test = w.pp(3);
-  // the entries the filter takes, for the drawing, in room kept from the
-  // last fill (a fill that runs inside this one starts with none)
-  static std::vector<int32_t> spare;
-  std::vector<int32_t> entries;
-  entries.swap(spare);
-  entries.clear();
+  // the window's lines are laid out as the filter takes each entry, in room
+  // kept from the last fill (a fill that runs inside this one starts with none)
+  const DrawTarget target = working ? drawTarget(int16_t(id), p) : DrawTarget{};
+  static PackedLines spare(false);
+  PackedLines lines(target.source);
+  lines.keepRoomFrom(spare);
   struct GiveBack {
-    std::vector<int32_t>& mine;
-    ~GiveBack() {
-      if (spare.capacity() < mine.capacity()) spare.swap(mine);
-    }
-  } giveBack{entries};
+    PackedLines& mine;
+    ~GiveBack() { spare.keepRoomFrom(mine); }
+  } giveBack{lines};
+  DrawingSink sink(lines, target.win != 0);
   const SLIST fresh = test == 0 || _TESTFILTERDLGDICT(int16_t(test)) != 0
-                          ? dict::filter(mask, w.pp(5), working ? &entries : nullptr)
+                          ? dict::filter(mask, w.pp(5), working ? &sink : nullptr)
                           : SLIST_NEW();
   if (fresh == 0) {
     QUORMGR_31();
@@ -375,7 +440,7 @@ void _FILLFROMDICT(const OpWords& w, int32_t p) {
   if (working) {
     const WINDOW win = _GETCTLWINDOW(p, id);
     if (win != 0) WIN_LIST_SUSPEND(win);
-    drawFiltered(int16_t(id), p, entries);
+    drawFiltered(target, p, lines);
     if (win != 0) {
       _DROPANCHOR(int16_t(id), p);
       WIN_LIST_SET_SEL(win, 0, 1);
@@ -413,7 +478,7 @@ void _ADDNEWDICTVARSTOLISTS(int32_t p) {
       if (dict::typeInMask(dict::entry(n.entry).type, v.listTypeMask())) taken.push_back(n);
     ListTargets t = targetsOf(p, vi, false);
     for (OwnedSList* image : t.images) mergeEntries(image->get(), taken, "AVIP1", [](int32_t, bool, const std::string&, int16_t) {});
-    RefusedNote note;
+    act::RefusedLines note;
     if (t.current != nullptr) {
       mergeEntries(t.current->get(), taken, t.images.empty() ? "AVIP1" : "AVIP2",
                    [&](int32_t index, bool replaced, const std::string& name, int16_t type) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "cbfwriter/cbfwriter.h"
 #include "engine/library_state.h"
 #include "platform/quorxvtw.h"
@@ -104,14 +105,7 @@ bool startUp(int n) {
   d.push(1);
   d.push(2);
   p.defaultOp(cbfw::op(1, {kSource}));
-  for (const cbfw::DialogTemplate& t : cbfw::dialogTemplates(f.procs.at(P))) {
-    std::vector<pt::ControlTemplate> controls;
-    for (const cbfw::ControlWindow& c : t.controls)
-      controls.push_back({c.id, c.cls == cbfw::WindowClass::ListBox ? CtlClass::ListBox : CtlClass::Button, c.text,
-                          c.cls == cbfw::WindowClass::ListBox ? uint32_t(LBS_EXTENDEDSEL) : 0u});
-    pt::dialogTemplate(t.id, controls, t.title);
-  }
-  pt::writeFile("C:\\QUORDLG\\QUORDLG.CBF", f.bytes());
+  benchfx::installFile(f, P);
   if (_DIALOGFACILINIT() != 1) return false;
   activeFile(n);
   _BUILDDLGDICT();

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "cbfwriter/cbfwriter.h"
 #include "engine/library_state.h"
 #include "platform/quorxvtw.h"
@@ -78,14 +79,7 @@ bool startUp(Shown shown) {
   else d.varList(kVars).source();
   d.push(1);
   d.push(2);
-  for (const cbfw::DialogTemplate& t : cbfw::dialogTemplates(f.procs.at(P))) {
-    std::vector<plat::testing::ControlTemplate> controls;
-    for (const cbfw::ControlWindow& c : t.controls)
-      controls.push_back({c.id, c.cls == cbfw::WindowClass::ListBox ? CtlClass::ListBox : CtlClass::Button, c.text,
-                          c.cls == cbfw::WindowClass::ListBox ? uint32_t(LBS_EXTENDEDSEL) : 0u});
-    plat::testing::dialogTemplate(t.id, controls, t.title);
-  }
-  plat::testing::writeFile("C:\\QUORDLG\\QUORDLG.CBF", f.bytes());
+  benchfx::installFile(f, P);
   return _DIALOGFACILINIT() == 1;
 }
 
@@ -156,14 +150,7 @@ void BM_ScaleWorkingCopyAndCommit(benchmark::State& state) {
     return;
   }
   DialogRecord& dialog = _PROCEDUREVECTOR[P].image->dialogs[0];
-  for (auto _ : state) {
-    _ALLOCWORKINGPOOL(P);
-    _FILLDIALOGFROMVALUES(P, dialog.id, 0);
-    _BEGINDIALOGVALUES(P, &dialog);
-    _COMMITDIALOGVALUES(&dialog);
-    _ENDDIALOGVALUES(&dialog, 0);
-    _FREEWORKINGPOOL(P);
-  }
+  for (auto _ : state) benchfx::workingCopyAndCommit(P, dialog);
   state.SetItemsProcessed(state.iterations() * n);
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "cbfwriter/cbfwriter.h"
 #include "engine/library_state.h"
 #include "platform/quorxvtw.h"
@@ -62,14 +63,7 @@ bool openPicker(int n, bool numericTarget = false) {
   d.push(1);
   d.push(2);
   p.defaultOp(cbfw::op(1, {int16_t(kSource)}));
-  for (const cbfw::DialogTemplate& t : cbfw::dialogTemplates(f.procs.at(P))) {
-    std::vector<plat::testing::ControlTemplate> controls;
-    for (const cbfw::ControlWindow& c : t.controls)
-      controls.push_back({c.id, c.cls == cbfw::WindowClass::ListBox ? CtlClass::ListBox : CtlClass::Button, c.text,
-                          c.cls == cbfw::WindowClass::ListBox ? uint32_t(LBS_EXTENDEDSEL) : 0u});
-    plat::testing::dialogTemplate(t.id, controls, t.title);
-  }
-  plat::testing::writeFile("C:\\QUORDLG\\QUORDLG.CBF", f.bytes());
+  benchfx::installFile(f, P);
   if (_DIALOGFACILINIT() != 1) return false;
   _BUILDDLGDICT();
   _BSTATSDIALOG(kMain);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string>
 
+#include "bench_support.h"
 #include "cbfwriter/cbfwriter.h"
 #include "engine/library_state.h"
 #include "platform/quorheap.h"
@@ -95,14 +96,7 @@ void BM_WorkingCopyAndCommit(benchmark::State& state) {
   }
   fillKept(n);
   DialogRecord& dialog = _PROCEDUREVECTOR[P].image->dialogs[0];
-  for (auto _ : state) {
-    _ALLOCWORKINGPOOL(P);
-    _FILLDIALOGFROMVALUES(P, dialog.id, 0);
-    _BEGINDIALOGVALUES(P, &dialog);
-    _COMMITDIALOGVALUES(&dialog);
-    _ENDDIALOGVALUES(&dialog, 0);
-    _FREEWORKINGPOOL(P);
-  }
+  for (auto _ : state) benchfx::workingCopyAndCommit(P, dialog);
   state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_WorkingCopyAndCommit)->Arg(kItems)->Unit(benchmark::kMillisecond);

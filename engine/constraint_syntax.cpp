@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/host_texts.h"
 #include "engine/library_state.h"
 #include "engine/proc_lookup.h"
 #include "platform/quormgr.h"
@@ -29,17 +30,6 @@ constexpr int32_t kNlrProc = 36;
 constexpr int32_t kNoConstraintsBox = 240;
 constexpr int32_t kConstraintList = 280;
 constexpr int16_t kConstraintAttribute = 10;
-
-// A host text read into a buffer of the given capacity (cut to capacity - 1);
-// nullopt after alert 1078 when the host lacks it.
-std::optional<std::string> hostText(int32_t number, int32_t capacity) {
-  std::vector<char> buffer(size_t(capacity) + 1, '\0');
-  if (GET_RES_STR(number, buffer.data(), capacity) == nullptr) {
-    QUORMGR_36(1078, 0, 0, number);
-    return std::nullopt;
-  }
-  return std::string(buffer.data());
-}
 
 // The lead text: the host's text taken literally, with "%%" read as "%".
 std::string literal(const std::string& text) {

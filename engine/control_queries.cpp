@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/host_texts.h"
 #include "platform/quoripc.h"
 #include "platform/quormgr.h"
 #include "platform/quorxvtw.h"
@@ -40,14 +41,8 @@ std::string textAt(int32_t p, int32_t vi) {
   return r != nullptr ? r->text.s : std::string();
 }
 
-std::string resource(int32_t number, int32_t capacity) {
-  std::string buf(size_t(capacity) + 1, '\0');
-  if (GET_RES_STR(number, buf.data(), capacity + 1) == nullptr) {
-    QUORMGR_36(1078, 0, 0, number);
-    return {};
-  }
-  return std::string(buf.c_str());
-}
+// At most `capacity` characters; empty after alert 1078 when missing.
+std::string resource(int32_t number, int32_t capacity) { return hostText(number, capacity + 1).value_or(std::string()); }
 
 }  // namespace
 

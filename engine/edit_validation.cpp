@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/host_texts.h"
 #include "engine/proc_lookup.h"
 #include "platform/quormgr.h"
 #include "platform/quorxvtw.h"
@@ -45,15 +46,7 @@ constexpr const char* kReserved[] = {"ALL", "AND", "BY", "EQ", "GE", "GT", "    
 
 // One character set of variable names, read from its string resource into a
 // 100-byte buffer; a missing resource shows alert 1078 and gives the empty set.
-std::string nameCharSet(int32_t resource) {
-  char buffer[100] = {};
-  if (GET_RES_STR(resource, buffer, int32_t(sizeof buffer)) == nullptr) {
-    QUORMGR_36(1078, 0, 0, resource);
-    return std::string();
-  }
-  buffer[sizeof buffer - 1] = '\0';
-  return std::string(buffer);
-}
+std::string nameCharSet(int32_t resource) { return hostText(resource, 100).value_or(std::string()); }
 
 bool inSet(const std::string& set, char c) { return c != '\0' && set.find(c) != std::string::npos; }
 

@@ -10,6 +10,7 @@
 #include <new>
 #include <string>
 
+#include "engine/host_texts.h"
 #include "engine/library_state.h"
 #include "platform/quoredit.h"
 #include "platform/quorheap.h"
@@ -220,12 +221,9 @@ std::vector<int32_t> controlsOf(const FileProc& s) {
 
 // A string resource, or alert 1078 with its number.
 bool resource(int32_t number, std::string* out) {
-  char buffer[256] = {};
-  if (GET_RES_STR(number, buffer, sizeof buffer) == nullptr) {
-    QUORMGR_36(1078, 0, 0, number);
-    return false;
-  }
-  *out = buffer;
+  std::optional<std::string> text = hostText(number, 256);
+  if (!text) return false;
+  *out = std::move(*text);
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/host_texts.h"
 #include "engine/library_state.h"
 #include "platform/quorheap.h"
 #include "platform/quormgr.h"
@@ -21,10 +22,7 @@ constexpr int32_t kLabelList = 96;
 constexpr int32_t kSeparatorRes = 3324, kKeywordRes = 3365;
 
 std::string resource(int32_t number, int32_t capacity) {
-  std::string buf(size_t(capacity), '\0');
-  if (GET_RES_STR(number, buf.data(), capacity) == nullptr) return {};
-  buf.resize(std::strlen(buf.c_str()));
-  return buf;
+  return hostTextIfAny(number, capacity).value_or(std::string());
 }
 
 bool blank(std::string_view t) {

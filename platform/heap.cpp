@@ -129,7 +129,25 @@ bool blockStart(BlockStore& s, const char* p) {
   return offset % it->stride == 0 && offset + it->stride <= it->end - it->start;
 }
 
-void* allocate(size_t size, HEAP heap, int kind, Heap* hp = nullptr) {
+// A fresh block's room is zeroed; the small classes' whole room in stores of
+// a size known here (under AddressSanitizer only what was asked for, the
+// rest of the room stays poisoned).
+inline void zeroBlock(char* p, size_t size, size_t c) {
+#ifndef QUORPLAT_ASAN
+  switch (c) {
+    case 1: std::memset(p, 0, 16); return;
+    case 2: std::memset(p, 0, 32); return;
+    case 3: std::memset(p, 0, 48); return;
+    case 4: std::memset(p, 0, 64); return;
+    default: break;
+  }
+#else
+  (void)c;
+#endif
+  std::memset(p, 0, size ? size : 1);
+}
+
+__attribute__((always_inline)) inline void* allocate(size_t size, HEAP heap, int kind, Heap* hp = nullptr) {
   World& world = w();
   BlockStore& s = world.store;
   if (size > UINT32_MAX) return nullptr;
@@ -157,7 +175,7 @@ void* allocate(size_t size, HEAP heap, int kind, Heap* hp = nullptr) {
   }
   writeHeader(p, h);
   unpoison(p, size ? size : 1);
-  std::memset(p, 0, size ? size : 1);
+  zeroBlock(p, size, c);
   return p;
 }
 

@@ -145,7 +145,7 @@ LRESULT listProc(Window* x, UINT msg, WPARAM wp, LPARAM lp, bool* handled) {
     case LB_GETCOUNT: return n;
     case LB_GETTEXT: {
       if (wIndex < 0 || wIndex >= n || !lp) return LB_ERR;
-      const std::string& t = x->lines.at(size_t(wIndex)).text;
+      const LineText& t = x->lines.at(size_t(wIndex)).text;
       std::memcpy(reinterpret_cast<char*>(lp), t.c_str(), t.size() + 1);
       return LRESULT(t.size());
     }
@@ -212,7 +212,7 @@ LRESULT comboProc(Window* x, UINT msg, WPARAM wp, LPARAM lp, bool* handled) {
       return wIndex;
     case CB_GETLBTEXT: {
       if (wIndex < 0 || wIndex >= n || !lp) return CB_ERR;
-      const std::string& t = x->lines.at(size_t(wIndex)).text;
+      const LineText& t = x->lines.at(size_t(wIndex)).text;
       std::memcpy(reinterpret_cast<char*>(lp), t.c_str(), t.size() + 1);
       return LRESULT(t.size());
     }

@@ -195,7 +195,7 @@ std::string lower(std::string s) {
   return s;
 }
 
-void copyCut(char* dest, int64_t size, const std::string& text) {
+void copyCut(char* dest, int64_t size, std::string_view text) {
   if (!dest || size <= 0) return;
   size_t n = std::min<size_t>(text.size(), size_t(size - 1));
   std::memcpy(dest, text.data(), n);

@@ -12,12 +12,14 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
+#include <string_view>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -136,11 +138,92 @@ struct Slist {
 // ---- list lines of list boxes, combo boxes and toolkit list windows -----------------------
 // A sequence in chunks, so inserting or deleting in the middle of 100,000
 // lines costs a chunk, not the whole list.
-struct Line {
-  std::string text;
-  bool selected = false;
-  intptr_t data = 0;
+// A line's text: up to 14 bytes in place (a drawn variable line is 10), a
+// longer one in a block of its own; ended by a zero byte either way.
+class LineText {
+ public:
+  LineText() { setSmall(0); }
+  LineText(std::string_view text) { set(text); }
+  LineText(const std::string& text) : LineText(std::string_view(text)) {}
+  LineText(const char* text) : LineText(std::string_view(text != nullptr ? text : "")) {}
+  LineText(const LineText& other) : LineText(other.view()) {}
+  LineText(LineText&& other) noexcept {
+    std::memcpy(bytes_, other.bytes_, sizeof bytes_);
+    other.setSmall(0);
+  }
+  LineText& operator=(const LineText& other) {
+    if (this != &other) assign(other.data(), other.size());
+    return *this;
+  }
+  LineText& operator=(LineText&& other) noexcept {
+    if (this != &other) {
+      release();
+      std::memcpy(bytes_, other.bytes_, sizeof bytes_);
+      other.setSmall(0);
+    }
+    return *this;
+  }
+  ~LineText() { release(); }
+  void assign(const char* text, size_t n) {
+    release();
+    set(std::string_view(text, n));
+  }
+  size_t size() const { return isSmall() ? size_t(uint8_t(bytes_[kTag])) : bigSize(); }
+  const char* data() const { return isSmall() ? bytes_ : bigPtr(); }
+  const char* c_str() const { return data(); }
+  std::string_view view() const { return {data(), size()}; }
+  operator std::string_view() const { return view(); }
+  std::string str() const { return std::string(view()); }
+  bool operator==(std::string_view other) const { return view() == other; }
+
+ private:
+  static constexpr size_t kTag = 15;          // the length of a text in place, or kBig
+  static constexpr char kBig = char(0xFF);
+  static constexpr size_t kSmall = kTag - 1;  // bytes in place before the ending zero
+  bool isSmall() const { return bytes_[kTag] != kBig; }
+  char* bigPtr() const {
+    char* p;
+    std::memcpy(&p, bytes_, sizeof p);
+    return p;
+  }
+  size_t bigSize() const {
+    uint32_t n;
+    std::memcpy(&n, bytes_ + sizeof(char*), sizeof n);
+    return n;
+  }
+  void setSmall(size_t n) {
+    bytes_[n] = '\0';
+    bytes_[kTag] = char(n);
+  }
+  void set(std::string_view text) {
+    const size_t n = std::min<size_t>(text.size(), UINT32_MAX);
+    if (n <= kSmall) {
+      std::memcpy(bytes_, text.data(), n);
+      setSmall(n);
+      return;
+    }
+    char* p = new char[n + 1];
+    std::memcpy(p, text.data(), n);
+    p[n] = '\0';
+    const auto n32 = uint32_t(n);
+    std::memcpy(bytes_, &p, sizeof p);
+    std::memcpy(bytes_ + sizeof p, &n32, sizeof n32);
+    bytes_[kTag] = kBig;
+  }
+  void release() {
+    if (!isSmall()) delete[] bigPtr();
+    setSmall(0);
+  }
+  alignas(8) char bytes_[16];
 };
+static_assert(sizeof(LineText) == 16);
+
+struct Line {
+  LineText text;
+  intptr_t data = 0;
+  bool selected = false;
+};
+static_assert(sizeof(Line) == 32);
 class LineSeq {
  public:
   size_t size() const { return size_; }
@@ -476,7 +559,7 @@ std::string upper(std::string s);
 // The name index of the active file's variables, made again when stale.
 const std::unordered_map<std::string, int32_t>& variableIndex();
 std::string lower(std::string s);
-void copyCut(char* dest, int64_t size, const std::string& text);  // cut to size-1, always ended
+void copyCut(char* dest, int64_t size, std::string_view text);  // cut to size-1, always ended
 long deliver(HWND dialog, EVENT& ev);        // to the dialog's toolkit handler
 void destroyWindow(HWND id, bool toolkit);
 LRESULT builtinProc(HWND win, UINT msg, WPARAM wp, LPARAM lp);
@@ -488,7 +571,7 @@ bool dosCanonical(const std::string& path, std::string* out);
 std::string dosResolve(const std::string& path);  // the same form, for any drive letter, case kept
 std::string dosHostRoot(char drive);           // host directory behind a drive's root
 void pumpPosted();
-int32_t insertLine(Window& x, int32_t index, std::string text);  // -1 when full
+int32_t insertLine(Window& x, int32_t index, std::string_view text);  // -1 when full
 bool deleteLine(Window& x, int32_t index);
 void clearLines(Window& x);
 void selectLine(Window& x, int32_t index, bool select);  // index -1: every line

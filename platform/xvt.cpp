@@ -598,10 +598,10 @@ void forEachText(SLIST list, F f) {  // f(const char* text) -> false stops
 namespace plat::detail {
 
 // Inserts a line; -1 when the window is full.
-int32_t insertLine(Window& x, int32_t index, std::string text) {
+int32_t insertLine(Window& x, int32_t index, std::string_view text) {
   if (x.capacity && int64_t(x.lines.size()) >= *x.capacity) return -1;
   index = fitIndex(x, index);
-  x.lines.insert(size_t(index), Line{std::move(text), false, 0});
+  x.lines.insert(size_t(index), Line{LineText(text), 0, false});
   x.selChanged(-1);
   if (x.curSel >= index) ++x.curSel;
   return index;

@@ -32,15 +32,6 @@ constexpr int32_t kCrossSets = 110, kRows = 150, kColumns = 160, kLayers = 170, 
 constexpr int32_t kVariablesText = 77;
 constexpr int32_t kReplaceSelFromRange = 19;  // the action that makes a range item
 
-// Runs an op list; false when the procedure's image went away meanwhile.
-bool runEvent(int32_t p, int32_t id, int32_t event) {
-  const ProcImage* img = imageOf(p);
-  const uint64_t generation = img != nullptr ? img->generation : 0;
-  _EXECUTEOPCODES(id, p, event);
-  img = imageOf(p);
-  return img != nullptr && img->generation == generation;
-}
-
 // The value of layer k of a layered control: the vector k places after its
 // first copy, when that vector is a copy of the same control.
 ValueRecord* layerValue(int32_t p, int32_t id, int32_t k) {
@@ -122,27 +113,13 @@ void replaceList(const ListCtl& list, SLIST fresh, RefusedLines& note) {
 void moveSelected(int32_t p, int32_t from, int32_t to) {
   const ListCtl source(p, from), target(p, to);
   if (!source.valid() || !target.valid()) return;
-  const std::vector<int32_t> lines = source.selection();
-  std::vector<int32_t> valid;
-  for (int32_t line : lines)
-    if (line >= 0 && line < source.count()) valid.push_back(line);
+  const std::vector<int32_t> valid = act::selectedItemLines(source.win, source.count());
   if (valid.empty()) return;
   if (target.count() == 0 && !runEvent(p, to, 10)) return;
   const ListCtl src(p, from), dst(p, to);  // again: the ops may have replaced them
   if (!src.valid() || !dst.valid()) return;
   const SLIST sl = src.list();
-  std::vector<SLIST_ELT> elements;
-  {
-    SLIST_ELT e = SLIST_FIRST(sl);
-    int32_t at = 0;
-    for (int32_t line : valid) {
-      while (e != 0 && at < line) {
-        e = SLIST_NEXT(sl, e);
-        ++at;
-      }
-      if (e != 0) elements.push_back(e);
-    }
-  }
+  const std::vector<SLIST_ELT> elements = act::elementsAt(sl, valid);
   RefusedLines note;
   const int32_t before = dst.count();
   std::vector<int32_t> movedLines;
@@ -385,20 +362,10 @@ void _MOVEMRSETS(int32_t sourceList, int32_t targetList) {
   const std::vector<int32_t> lines = source.selection();
   struct Item { int32_t line; SLIST_ELT element; };
   std::vector<Item> sets;
-  size_t selected = 0;
-  {
-    SLIST_ELT e = SLIST_FIRST(sl);
-    int32_t at = 0;
-    for (int32_t line : lines) {
-      while (e != 0 && at < line) {
-        e = SLIST_NEXT(sl, e);
-        ++at;
-      }
-      if (e == 0) break;
-      ++selected;
-      if (isSetText(textOf(sl, e))) sets.push_back({line, e});
-    }
-  }
+  const std::vector<SLIST_ELT> elements = act::elementsAt(sl, lines);
+  const size_t selected = elements.size();
+  for (size_t k = 0; k < elements.size(); ++k)
+    if (isSetText(textOf(sl, elements[k]))) sets.push_back({lines[k], elements[k]});
   RefusedLines note;
   const int32_t before = target.count();
   std::vector<int32_t> movedLines;

@@ -70,19 +70,6 @@ struct NewSet {
   }
 };
 
-// An element that no list holds, with its attributes.
-void freeElement(VlElementHeader* h) {
-  for (VlAttributeNode* n = h->head; n != nullptr;) {
-    VlAttributeNode* next = n->next;
-    if (n->free != nullptr && n->data != nullptr) n->free(n->data);
-    n->~VlAttributeNode();
-    _DLGFREE(n);
-    n = next;
-  }
-  h->~VlElementHeader();
-  _DLGFREE(h);
-}
-
 bool radioChecked(int32_t p, int32_t id) {
   const ValueRecord* v = current(p, id);
   return v != nullptr && v->value != 0;
@@ -195,17 +182,13 @@ std::vector<std::string> memberNames(SLIST members) {
   return out;
 }
 
-// Runs an op list of the procedure; false when its image went away meanwhile.
-bool runEvent(int32_t p, int32_t id, int32_t event) {
-  const ProcImage* img = imageOf(p);
-  const uint64_t generation = img != nullptr ? img->generation : 0;
-  _EXECUTEOPCODES(id, p, event);
-  img = imageOf(p);
-  return img != nullptr && img->generation == generation;
+// A routine of the define dialog's form, with its controls in their order.
+using FormRoutine = void (*)(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t);
+void onForm(FormRoutine routine) {
+  routine(kNameEdit, kSetsList, kLabelEdit, kDichotomies, kCountedEdit, kRangeMin, kMembers, kVariables, kMrDefineProc);
 }
 
 void defineDialog(int32_t code) {
-  constexpr int32_t p = kMrDefineProc;
   switch (code) {
     case 1:
       if (_CHECKPENDINGMRDEF() == 1) _UPDATEMRMENUS();
@@ -213,20 +196,11 @@ void defineDialog(int32_t code) {
     case 110: case 130: case 131: case 150: case 170: case 171: case 200:
       _UPDATEMRDEFBUTTONS();
       return;
-    case kAdd:
-      _VADDMRDEF(kNameEdit, kSetsList, kLabelEdit, kDichotomies, kCountedEdit, kRangeMin, kMembers, kVariables, p);
-      return;
-    case kChange:
-      _VCHGMRDEF(kNameEdit, kSetsList, kLabelEdit, kDichotomies, kCountedEdit, kRangeMin, kMembers, kVariables, p);
-      return;
-    case kRemove:
-      _VRMVMRDEF(kNameEdit, kSetsList, kLabelEdit, kDichotomies, kCountedEdit, kRangeMin, kMembers, kVariables, p);
-      return;
-    case kSetsList:
-      _VFILLMRFORM(kNameEdit, kSetsList, kLabelEdit, kDichotomies, kCountedEdit, kRangeMin, kMembers, kVariables, p);
-      return;
-    default:
-      return;
+    case kAdd: onForm(_VADDMRDEF); return;
+    case kChange: onForm(_VCHGMRDEF); return;
+    case kRemove: onForm(_VRMVMRDEF); return;
+    case kSetsList: onForm(_VFILLMRFORM); return;
+    default: return;
   }
 }
 
@@ -348,7 +322,7 @@ void _VADDMRDEF(int32_t nameEdit, int32_t setsList, int32_t labelEdit, int32_t d
   if (!target.valid()) return;
   const SLIST_DATA data = made.release();
   if (target.append(text.c_str(), data, note) == 0) {
-    freeElement(reinterpret_cast<VlElementHeader*>(data));
+    dict::freeElement(reinterpret_cast<VlElementHeader*>(data));
     QUORMGR_31();
     return;
   }

@@ -10,12 +10,16 @@
 #include <string_view>
 #include <vector>
 
+#include "actions/list_support.h"
 #include "engine/library_state.h"
+#include "engine/proc_lookup.h"
 #include "platform/quormgr.h"
 #include "platform/quorxvtw.h"
+#include "procdialogs/variable_sets.h"
 #include "quordlg/control_state.h"
 #include "quordlg/control_support.h"
 #include "quordlg/engine.h"
+#include "quordlg/interpreter.h"
 #include "quordlg/multiple_response.h"
 
 namespace mrsets {
@@ -50,16 +54,15 @@ inline bool isEnabled(int32_t p, int32_t id) {
 
 inline bool isSetText(const char* text) { return text != nullptr && text[0] == '$'; }
 
-// ASCII letters only: the comparison must not change with the locale.
-inline bool sameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = char(x - 32);
-    if (y >= 'a' && y <= 'z') y = char(y - 32);
-    if (x != y) return false;
-  }
-  return true;
+using varsets::sameIgnoringCase;
+
+// Runs an op list of the procedure; false when its image went away meanwhile.
+inline bool runEvent(int32_t p, int32_t id, int32_t event) {
+  const ProcImage* img = imageOf(p);
+  const uint64_t generation = img != nullptr ? img->generation : 0;
+  _EXECUTEOPCODES(id, p, event);
+  img = imageOf(p);
+  return img != nullptr && img->generation == generation;
 }
 
 // The text an edit shows (read with room for `room` characters); its current
@@ -75,13 +78,7 @@ inline std::string windowText(int32_t p, int32_t id, int32_t room = 20) {
 }
 
 // Note 5078 at most once per fill or move.
-struct RefusedLines {
-  bool shown = false;
-  void refused() {
-    if (!shown) QUORMGR_38(5078, 0, 0);
-    shown = true;
-  }
-};
+using act::RefusedLines;
 
 inline const char* textOf(SLIST l, SLIST_ELT e, SLIST_DATA* data = nullptr) {
   if (l == 0 || e == 0) return "";
@@ -105,19 +102,7 @@ struct ListCtl {
     if (value != nullptr) value->value = int16_t(std::min<int32_t>(count(), INT16_MAX));
   }
   // The selected lines, ascending; none without a window.
-  std::vector<int32_t> selection() const {
-    std::vector<int32_t> out;
-    if (win == 0 || WIN_LIST_COUNT_SEL(win) <= 0) return out;
-    const SLIST sel = WIN_LIST_GET_SEL(win);
-    for (SLIST_ELT e = sel != 0 ? SLIST_FIRST(sel) : 0; e != 0; e = SLIST_NEXT(sel, e)) {
-      SLIST_DATA data = 0;
-      SLIST_GET(sel, e, &data);
-      out.push_back(int32_t(data));
-    }
-    if (sel != 0) SLIST_DISPOSE(sel);
-    std::sort(out.begin(), out.end());
-    return out;
-  }
+  std::vector<int32_t> selection() const { return act::selectedLines(win); }
   // The first selected line that the string list holds; -1 when none.
   int32_t firstSelected() const {
     const std::vector<int32_t> lines = selection();

@@ -9,6 +9,7 @@
 
 #include "platform/quorxvtw.h"
 #include "quordlg/actions.h"
+#include "quordlg/control_queries.h"
 #include "quordlg/control_state.h"
 #include "quordlg/report.h"
 #include "quordlg/text_actions.h"
@@ -19,6 +20,10 @@ void enable(int32_t proc, int32_t id, bool on) {
   if (on) _ENABLECTL(words(id), proc);
   else _DISABLECTL(words(id), proc);
 }
+
+bool boxChecked(int32_t proc, int32_t id) { return _QUERYCHECKBOXSTATUS(proc, id) != 0; }
+int32_t numberIn(int32_t proc, int32_t id) { return _GETCTLNUMBER(proc, id); }
+bool radioChecked(int32_t proc, int32_t id) { return _ISRADIOBTNCHECKED(proc, int16_t(id)) != 0; }
 
 SLIST listOf(int32_t proc, int32_t listId) {
   const ValueRecord* v = report::currentOf(proc, listId);
@@ -45,6 +50,20 @@ int32_t offsetOf(const VlElementHeader* h) {
 
 void offsetWording(int32_t proc, int32_t radioId, int32_t resource) { _SETTEXT(words(radioId, resource), proc); }
 
+bool followOffsetWording(int32_t proc, const OffsetWordingControls& c, int32_t code) {
+  const auto numeric = [&] { return selectedItem(proc, c.list).numeric(); };
+  if (code == 0) {
+    offsetWording(proc, c.offsetRadio, numeric() && radioChecked(proc, c.valuesRadio) ? 5043 : 5042);
+  } else if (code == c.valuesRadio) {
+    if (numeric() && (c.sharedBox == 0 || !boxChecked(proc, c.sharedBox))) offsetWording(proc, c.offsetRadio, 5043);
+  } else if (code == c.labelsRadio) {
+    if (numeric()) offsetWording(proc, c.offsetRadio, 5042);
+  } else {
+    return false;
+  }
+  return true;
+}
+
 void subDialogTitle(int32_t proc, int32_t dialogId, int32_t resource) {
   _SETDLGTITLEFROMCTL(proc, dialogId, 74, resource);
 }
@@ -53,25 +72,25 @@ namespace {
 
 // The counter's line count, cut to the layer copies that every one of the
 // three texts has: a line without its copies is no line.
-int16_t lineCount(int32_t proc, int32_t counter, int32_t left, int32_t centre, int32_t right) {
-  int32_t m = _LAYERCOUNTFROMTITLE(_GETCTLTEXTPTR(proc, counter));
-  for (int32_t id : {left, centre, right}) m = std::min(m, report::layerCopies(proc, report::vectorOf(proc, id)));
+int16_t lineCount(int32_t proc, const TitleControls& t) {
+  int32_t m = _LAYERCOUNTFROMTITLE(_GETCTLTEXTPTR(proc, t.counter));
+  for (int32_t id : {t.left, t.centre, t.right}) m = std::min(m, report::layerCopies(proc, report::vectorOf(proc, id)));
   return int16_t(m);
 }
 
 }  // namespace
 
-void nextLineRule(int32_t proc, int32_t counter, int32_t left, int32_t centre, int32_t right, int32_t next) {
-  const int16_t m = lineCount(proc, counter, left, centre, right);
+void nextLineRule(int32_t proc, const TitleControls& title, int32_t next) {
+  const int16_t m = lineCount(proc, title);
   // A counter that names no line has no last line to look at.
   if (m < 1) return;
-  if (_ISTITLELINEEMPTY(proc, left, centre, right, int16_t(m - 1), 0) != 0) enable(proc, next, false);
+  if (_ISTITLELINEEMPTY(proc, title.left, title.centre, title.right, int16_t(m - 1), 0) != 0) enable(proc, next, false);
 }
 
-int32_t titleLines(int32_t proc, int32_t counter, int32_t left, int32_t centre, int32_t right) {
-  const int16_t m = lineCount(proc, counter, left, centre, right);
+int32_t titleLines(int32_t proc, const TitleControls& title) {
+  const int16_t m = lineCount(proc, title);
   if (m < 1) return 0;
-  return _ISTITLELINEEMPTY(proc, left, centre, right, int16_t(m - 1), 1) != 0 ? m - 1 : m;
+  return _ISTITLELINEEMPTY(proc, title.left, title.centre, title.right, int16_t(m - 1), 1) != 0 ? m - 1 : m;
 }
 
 void breakListSelection(const OpWords& w, int32_t proc, std::initializer_list<int32_t> oneItemButtons) {

@@ -2,7 +2,7 @@
 // flag, the host's notes and questions with typed arguments, the variable
 // behind a list item, the selected item of a list, a column's offset, the
 // offset wording, sub-dialog titles, the title browsing rule and the break
-// list's selection rule.
+// list's selection rule.  The checks at Continue and OK: report_checks.h.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -62,6 +62,10 @@ class ImageWatch {
 // The words of an action call that names one control, and a second word pair.
 inline OpWords words(int32_t first, int32_t second = 0) { return OpWords::fromParams({first, second, 0, 0, 0}); }
 void enable(int32_t proc, int32_t id, bool on);
+// A check box checked, the number in an edit, a radio button checked.
+bool boxChecked(int32_t proc, int32_t id);
+int32_t numberIn(int32_t proc, int32_t id);
+bool radioChecked(int32_t proc, int32_t id);
 
 // The current string list of a list control; 0 when it has none.
 SLIST listOf(int32_t proc, int32_t listId);
@@ -98,16 +102,34 @@ int32_t offsetOf(const VlElementHeader* h);
 
 // The radio button's text becomes the offset wording of that resource.
 void offsetWording(int32_t proc, int32_t radioId, int32_t resource);
+// A column-format sub-dialog whose offset wording follows its values and
+// value-labels radio buttons while its item's variable is numeric.
+struct OffsetWordingControls {
+  int32_t list;         // the list whose selected item the sub-dialog edits
+  int32_t offsetRadio;  // the radio button whose text is the wording
+  int32_t valuesRadio, labelsRadio;
+  int32_t sharedBox;    // a break column's shared-column box; 0 for a data column
+};
+// For a numeric item: at the opening (code 0) the wording from the right
+// (5043) when values are shown, else the plain one (5042); a click on the
+// values radio button gives 5043 (not while the shared box is checked), on
+// the labels one 5042.  True when the code was one of these three.
+bool followOffsetWording(int32_t proc, const OffsetWordingControls& c, int32_t code);
 // The sub-dialog's title: the resource as a format with the text of control 74.
 void subDialogTitle(int32_t proc, int32_t dialogId, int32_t resource);
+// A title or footnote of a REPORT dialog: its line counter and the left,
+// centre and right texts of its lines.
+struct TitleControls {
+  int32_t counter, left, centre, right;
+};
 // Next is disabled when the last line of the title (the counter's line
 // count, at most the texts' layer copies) is empty in all three of its
 // texts, read from the open sub-dialog.
-void nextLineRule(int32_t proc, int32_t counter, int32_t left, int32_t centre, int32_t right, int32_t next);
+void nextLineRule(int32_t proc, const TitleControls& title, int32_t next);
 // Lines of a title or footnote: the counter's line count (at most the
 // texts' layer copies), less the last line when it is empty in the kept
 // values.
-int32_t titleLines(int32_t proc, int32_t counter, int32_t left, int32_t centre, int32_t right);
+int32_t titleLines(int32_t proc, const TitleControls& title);
 // The break list's selection rule: several selected break variables gray
 // the buttons that act on one; the choice markers follow the selection.
 void breakListSelection(const OpWords& w, int32_t proc, std::initializer_list<int32_t> oneItemButtons);

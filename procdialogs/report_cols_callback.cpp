@@ -10,6 +10,7 @@
 #include <unordered_set>
 
 #include "procdialogs/report_callbacks.h"
+#include "procdialogs/report_checks.h"
 #include "procdialogs/report_totals.h"
 #include "quordlg/callbacks.h"
 #include "quordlg/control_queries.h"
@@ -25,10 +26,10 @@ using namespace report::cb;
 
 constexpr int32_t P = kReportColsProc;
 constexpr int32_t kTotalType = 1025;
+constexpr TitleControls kTitle{510, 516, 518, 520}, kFootnote{550, 556, 558, 560};
 
-bool checked(int32_t id) { return _QUERYCHECKBOXSTATUS(P, id) != 0; }
-int32_t number(int32_t id) { return _GETCTLNUMBER(P, id); }
-bool radioChecked(int32_t id) { return _ISRADIOBTNCHECKED(P, int16_t(id)) != 0; }
+bool checked(int32_t id) { return boxChecked(P, id); }
+int32_t number(int32_t id) { return numberIn(P, id); }
 
 bool isTotalColumn(const VlElementHeader* h) {
   if (h == nullptr || h->index < 0 || size_t(h->index) >= _DLGDICT.entries.size()) return false;
@@ -41,25 +42,6 @@ int32_t itemCount(int32_t listId) {
 }
 
 // ---- Continue checks ------------------------------------------------------------------------------
-
-// Offset and width of a column format: a width not above the offset refuses.
-void checkOffset(int32_t radio, int32_t offsetEdit, int32_t widthEdit, int16_t noteNumber) {
-  if (!radioChecked(radio)) return;
-  const int32_t off = number(offsetEdit);
-  if (off <= 0) return;
-  const int32_t w = number(widthEdit);
-  if (w <= 0) return;
-  if (w <= off) refusingNote(P, noteNumber, off, w);
-}
-
-void checkPageLayout() {
-  const char* last = _GETCTLTEXTPTR(P, 461);
-  if (last == nullptr || last[0] == '\0') return;
-  const int32_t right = _SAFEATOL(last);
-  if (right <= 0 || right > number(460)) return;
-  refusingNote(P, 5047);
-  _SETFOCUSTOEDIT(words(460), P);
-}
 
 // Functions 4, 5 and 6 take two components at most.
 bool pairFunction(int32_t f) { return f == 4 || f == 5 || f == 6; }
@@ -108,28 +90,13 @@ int32_t columnWidth(const Item& it) {
   return isTotalColumn(it.element) ? _TOTALCOLWIDTH(it.element) : _REPORTCOLUMNWIDTH(P, it.element, it.descriptor);
 }
 
-struct Page {
-  int32_t left = 0, right = 0, needed = 0;
-  int32_t rightMargin() const { return right > 0 ? right : left + needed; }
-};
-
+// Every column counts, total columns and columns the engine does not know too.
 bool pageWidth(Page& page) {
-  page.left = number(460);
-  page.right = number(461);
-  const int32_t available = page.right > 0 ? page.right - page.left + 1 : 256 - page.left;
+  page = pageOf(P, 460, 461);
   int32_t t = -1;
   forEachItem(P, 120, [&](const Item& it, int32_t) { t += columnWidth(it) + 1; });
-  if (checked(481)) {
-    t += _BREAKCOLUMNWIDTH(P, 160) + 1;
-  } else {
-    forEachItem(P, 160, [&](const Item& it, int32_t) {
-      if (it.descriptor != nullptr) t += _BREAKVARWIDTH(P, it.element, it.descriptor) + 1;
-    });
-  }
-  page.needed = t;
-  if (t <= available) return true;
-  refusingNote(P, 5041, t, available);
-  return false;
+  t += breakColumnsWidth(P, checked(481));
+  return fitsPageWidth(P, page, t);
 }
 
 // Lines the heading of a column takes; a format without a title takes none.
@@ -139,20 +106,18 @@ int32_t headingLines(const Item& it) {
   return _COLSTITLELINES(P, it.element);
 }
 
+constexpr PageLengthControls kPageLength{450, 451, kTitle, kFootnote, 484, 485, 480, 475};
+
 bool pageLength() {
-  const int32_t page = number(451) - number(450) + 1;
-  const int32_t t = titleLines(P, 510, 516, 518, 520);
-  const int32_t f = titleLines(P, 550, 556, 558, 560);
-  int32_t h = 0;
-  forEachItem(P, 120, [&](const Item& it, int32_t) { h = std::max(h, headingLines(it)); });
-  const bool shared = checked(481);
-  forEachItem(P, 160, [&](const Item& it, int32_t k) {
-    if (!shared || k == 0) h = std::max(h, headingLines(it));
+  return fitsPageLength(P, kPageLength, [] {
+    int32_t h = 0;
+    forEachItem(P, 120, [&](const Item& it, int32_t) { h = std::max(h, headingLines(it)); });
+    const bool shared = checked(481);
+    forEachItem(P, 160, [&](const Item& it, int32_t k) {
+      if (!shared || k == 0) h = std::max(h, headingLines(it));
+    });
+    return h;
   });
-  const int32_t lines = (checked(484) ? 1 : 0) + number(485) + f + (f == 0 ? 1 : number(480)) + h + number(475) + t + 1;
-  if (lines <= page) return true;
-  refusingNote(P, 5044, lines, page);
-  return false;
 }
 
 // Columns: an offset outside its column refuses at once; a variable's
@@ -180,35 +145,23 @@ bool columns() {
   return !ended;
 }
 
+// A narrow break column is asked about only for a numeric variable with a
+// column format that prints values only; in a shared column the question
+// comes as note 5170.
 bool breakColumns() {
   const bool shared = checked(481);
   const int32_t sharedWidth = shared ? _BREAKCOLUMNWIDTH(P, 160) : 0;
   const int32_t step = shared ? number(483) : 0;
-  bool ended = false;
-  forEachItem(P, 160, [&](const Item& it, int32_t k) {
-    if (ended || it.descriptor == nullptr) return;
-    const int32_t bw = shared ? sharedWidth : _BREAKVARWIDTH(P, it.element, it.descriptor);
-    const int32_t off = offsetOf(it.element);
-    const int32_t indent = k * step;
-    if (indent + off >= bw) {
-      if (shared) refusingNote(P, 5170, it.name());
-      else refusingNote(P, 5065, bw, it.name(), off);
-      ended = true;
-      return;
-    }
+  return breakColumnsFit(P, shared, sharedWidth, step, [shared](const Item& it, int32_t room) {
     const ColumnFormatRecord* r = _COLUMNFORMATOF(it.element);
-    if (stopped(P) || !it.numeric() || r == nullptr || r->valuesOnly == 0) return;
-    const int32_t d = bw - indent - off;
-    if (d >= 7 || d >= report::printWidth(it.descriptor)) return;
-    if (!shared) {
-      ended = askRefuses(P, 5064, it.name());
-    } else if (showNote(5170, it.name()) == 1) {
-      // a note's answer taken as a question's, as the dialog has it
-      refuse(P);
-      ended = true;
-    }
+    if (stopped(P) || !it.numeric() || r == nullptr || r->valuesOnly == 0) return false;
+    if (room >= 7 || room >= report::printWidth(it.descriptor)) return false;
+    if (!shared) return askRefuses(P, 5064, it.name());
+    if (showNote(5170, it.name()) != 1) return false;
+    // a note's answer taken as a question's, as the dialog has it
+    refuse(P);
+    return true;
   });
-  return !ended;
 }
 
 // Break options on the last break variable (a total, a choice other than the
@@ -225,31 +178,16 @@ void lastBreakOptions() {
     askRefuses(P, 5220, it.name());
 }
 
-bool laterBreaksCarryFormats() {
-  bool found = false;
-  forEachItem(P, 160, [&](const Item& it, int32_t k) {
-    if (found || k == 0 || it.descriptor == nullptr) return;
-    const ColumnFormatRecord* r = _COLUMNFORMATOF(it.element);
-    if (r == nullptr) return;
-    found = (r->title && !r->title->empty()) || r->alignment != 0 || r->offsetGiven == 0;
-  });
-  return found;
-}
-
 void validateOk() {
   if (!totalsComplete()) return;
   Page page;
   if (!pageWidth(page) || !pageLength()) return;
   if (!columns() || !breakColumns()) return;
-  if (_PSZSPLITVARS != nullptr && !checked(180) && itemCount(160) > 0 && askRefuses(P, 5219)) return;
-  const int16_t rm = int16_t(std::clamp<int32_t>(page.rightMargin(), INT16_MIN, INT16_MAX));
-  const int16_t lm = int16_t(std::clamp<int32_t>(page.left, INT16_MIN, INT16_MAX));
-  if ((_TITLESOVERLAP(P, rm, lm, 510, 516, 518, 520) != 0 || _TITLESOVERLAP(P, rm, lm, 550, 556, 558, 560) != 0) &&
-      askRefuses(P, 5075))
-    return;
+  if (splitFileRefuses(P, 180)) return;
+  if (titlesOverlapRefuses(P, page, kTitle, kFootnote)) return;
   // the answer refuses, but the last check still runs
   lastBreakOptions();
-  if (checked(481) && laterBreaksCarryFormats()) askRefuses(P, 5111);
+  if (checked(481) && laterBreaksCarryFormats(P)) askRefuses(P, 5111);
 }
 
 // ---- the selected column's sub-dialog ----------------------------------------------------------------
@@ -313,21 +251,11 @@ void fillCompositionLists() {
   if (image.same()) _MOVESELWITHSPECS(120, 565, 575, P);
 }
 
-bool selectedNumeric(int32_t listId) { return selectedItem(P, listId).numeric(); }
-
 void subDialog1485(int32_t code) {
+  if (code == 0) subDialogTitle(P, 1485, 5040);
+  if (followOffsetWording(P, {160, 380, 405, 406, 481}, code)) return;
   switch (code) {
-    case 0:
-      subDialogTitle(P, 1485, 5040);
-      offsetWording(P, 380, selectedNumeric(160) && radioChecked(405) ? 5043 : 5042);
-      return;
-    case 405:
-      if (selectedNumeric(160) && !checked(481)) offsetWording(P, 380, 5043);
-      return;
-    case 406:
-      if (selectedNumeric(160)) offsetWording(P, 380, 5042);
-      return;
-    case 23: checkOffset(380, 390, 400, 5067); return;
+    case 23: checkFormatOffset(P, 380, 390, 400, 5067); return;
     case 1485: _FILLCOLSSUBDLG(P, 160, 1485); return;
     default: return;
   }
@@ -379,7 +307,7 @@ void _CBREPORTCOLS(const OpWords& w, int32_t proc, int32_t dialog) {
         subDialogTitle(P, 1475, 5038);
         offsetWording(P, 310, 5043);
       } else if (code == 21) {
-        checkOffset(310, 320, 325, 5066);
+        checkFormatOffset(P, 310, 320, 325, 5066);
       } else if (code == 1475) {
         _FILLCOLSSUBDLG(P, 120, 1475);
       }
@@ -392,11 +320,11 @@ void _CBREPORTCOLS(const OpWords& w, int32_t proc, int32_t dialog) {
     case 1485: subDialog1485(code); return;
     case 1495:
       if (code == 0) _SETPAGELENGTHDEFAULT(P, 451);
-      else if (code == 25) checkPageLayout();
+      else if (code == 25) checkPageMargins(P, 460, 461);
       return;
     case 1500:
-      if (code == 505) nextLineRule(P, 510, 516, 518, 520, 505);
-      else if (code == 545) nextLineRule(P, 550, 556, 558, 560, 545);
+      if (code == 505) nextLineRule(P, kTitle, 505);
+      else if (code == 545) nextLineRule(P, kFootnote, 545);
       return;
     case 1510:
       if (code == 0) fillCompositionLists();

@@ -33,21 +33,11 @@ using report::resourceOr;
 
 // ---- kept values of procedure 179 --------------------------------------------------------
 
-const ValueRecord* kept(int32_t id) { return report::keptAt(P, report::vectorOf(P, id)); }
-bool keptChecked(int32_t id) {
-  const ValueRecord* v = kept(id);
-  return v != nullptr && v->value != 0;
-}
-std::string keptText(int32_t id) {
-  const ValueRecord* v = kept(id);
-  return v != nullptr ? v->text.s : std::string();
-}
-SLIST keptList(int32_t id) {
-  const ValueRecord* v = kept(id);
-  return v != nullptr ? v->list.get() : 0;
-}
+bool keptChecked(int32_t id) { return report::keptChecked(P, id); }
+std::string keptText(int32_t id) { return report::keptText(P, id); }
+SLIST keptList(int32_t id) { return report::keptList(P, id); }
 
-std::string_view view(const RecordText& t) { return t ? std::string_view(*t) : std::string_view(); }
+std::string_view view(const RecordText& t) { return report::textOf(t); }
 
 bool isTotal(const VlElementHeader* h) {
   return h != nullptr && h->index >= 0 && size_t(h->index) < _DLGDICT.entries.size() &&
@@ -437,7 +427,7 @@ char* _GENREPORTCOLSSUMMARY() {
   std::string out = " \n " + resourceOr(5018) + " " + resourceOr(5081) + "  \n " + resourceOr(5019) + " ";
   const std::optional<std::string> firstSummary = firstColumnSummary(cols);
   const std::optional<std::string> otherSummary = otherColumnsSummary(cols);
-  const ValueRecord* title = kept(420);
+  const ValueRecord* title = report::keptOf(P, 420);
   const std::string grand = (title != nullptr && title->enabled != 0 ? _SMARTQUOTE(title->text.s) : resourceOr(5080)) +
                             " " + resourceOr(5176) + " ";
   const std::optional<std::string> grandTitle = grand;

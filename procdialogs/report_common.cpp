@@ -1,9 +1,11 @@
 // Shared helpers of the REPORT routines.
 #include "procdialogs/report_common.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
+#include "engine/host_texts.h"
 #include "platform/quorxvtw.h"
 #include "quordlg/dictionary.h"
 #include "quordlg/engine.h"
@@ -11,10 +13,7 @@
 namespace report {
 
 std::optional<std::string> resource(int32_t number, int32_t room) {
-  if (room < 1) room = 1;
-  std::vector<char> buffer(size_t(room), '\0');
-  if (GET_RES_STR(number, buffer.data(), room) == nullptr) return std::nullopt;
-  return std::string(buffer.data());
+  return hostTextIfAny(number, std::max<int32_t>(room, 1));
 }
 
 std::string resourceOr(int32_t number, int32_t room) { return resource(number, room).value_or(std::string()); }
@@ -130,6 +129,37 @@ int32_t layerCopies(int32_t proc, int32_t vi) {
   int32_t n = 0;
   while (size_t(vi + n) < v.size() && v[size_t(vi + n)].id == v[size_t(vi)].id) ++n;
   return n;
+}
+
+LayerCopies layerCopiesOf(int32_t proc, int32_t controlId) {
+  LayerCopies c;
+  if (proc < 0 || proc >= kProcCount || !_PROCEDUREVECTOR[proc].image) return c;
+  const auto& v = _PROCEDUREVECTOR[proc].image->vectors;
+  for (size_t i = 0; i < v.size(); ++i)
+    if (v[i].id == controlId) {
+      c.first = int32_t(i);
+      c.count = layerCopies(proc, c.first);
+      break;
+    }
+  return c;
+}
+
+const ValueRecord* keptOf(int32_t proc, int32_t controlId) { return keptAt(proc, vectorOf(proc, controlId)); }
+bool keptChecked(int32_t proc, int32_t controlId) {
+  const ValueRecord* v = keptOf(proc, controlId);
+  return v != nullptr && v->value != 0;
+}
+bool keptEnabled(int32_t proc, int32_t controlId) {
+  const ValueRecord* v = keptOf(proc, controlId);
+  return v != nullptr && v->enabled != 0;
+}
+std::string keptText(int32_t proc, int32_t controlId) {
+  const ValueRecord* v = keptOf(proc, controlId);
+  return v != nullptr ? v->text.s : std::string();
+}
+SLIST keptList(int32_t proc, int32_t controlId) {
+  const ValueRecord* v = keptOf(proc, controlId);
+  return v != nullptr ? v->list.get() : 0;
 }
 
 VlElementHeader* headerOf(SLIST list, SLIST_ELT element) {

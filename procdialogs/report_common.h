@@ -59,6 +59,24 @@ ValueRecord* keptAt(int32_t proc, int32_t vectorIndex);
 Kind kindAt(int32_t proc, int32_t vectorIndex);
 // Number of consecutive vectors from vectorIndex with its control id.
 int32_t layerCopies(int32_t proc, int32_t vectorIndex);
+// The first vector of a layered control (-1 when the image has none with
+// that id) and the number of its layer copies.
+struct LayerCopies {
+  int32_t first = -1, count = 0;
+};
+LayerCopies layerCopiesOf(int32_t proc, int32_t controlId);
+
+// The kept value of a control by id (null when unknown), and its check,
+// enabled state, text and list (false, empty or 0 without a kept value).
+const ValueRecord* keptOf(int32_t proc, int32_t controlId);
+bool keptChecked(int32_t proc, int32_t controlId);
+bool keptEnabled(int32_t proc, int32_t controlId);
+std::string keptText(int32_t proc, int32_t controlId);
+SLIST keptList(int32_t proc, int32_t controlId);
+// A record's text; empty when it has none.
+inline std::string_view textOf(const std::optional<std::string>& t) {
+  return t ? std::string_view(*t) : std::string_view();
+}
 // The element data of a string-list element.
 VlElementHeader* headerOf(SLIST list, SLIST_ELT element);
 // True for an id that fits the 16-bit words the ids travel in.

@@ -32,7 +32,7 @@ constexpr std::string_view kNameRest = "ABCDEFGHIJKLMNOPQRSTUVWXYZ@#$_.123456789
 int16_t clamp16(size_t n) { return int16_t(std::min<size_t>(n, 0x7FFF)); }
 
 std::string_view view(const char* s) { return s != nullptr ? std::string_view(s) : std::string_view(); }
-std::string_view view(const RecordText& t) { return t ? std::string_view(*t) : std::string_view(); }
+std::string_view view(const RecordText& t) { return report::textOf(t); }
 
 // Calls f on every line of a multi-line text; lines end at CR LF, CR or LF.
 template <class F>
@@ -146,22 +146,9 @@ std::string headingText(const VarDescriptor* d) {
   return std::string(d->name, strnlen(d->name, sizeof d->name));
 }
 
-// First vector of a control and how many layer copies follow it.
-struct Copies { int32_t first = -1; int32_t count = 0; };
-Copies copiesOf(int32_t proc, int32_t id) {
-  Copies c;
-  if (proc < 0 || proc >= kProcCount || !_PROCEDUREVECTOR[proc].image) return c;
-  const auto& v = _PROCEDUREVECTOR[proc].image->vectors;
-  for (size_t i = 0; i < v.size(); ++i)
-    if (v[i].id == id) {
-      c.first = int32_t(i);
-      c.count = report::layerCopies(proc, c.first);
-      break;
-    }
-  return c;
-}
+using report::LayerCopies;
 
-const ValueRecord* layerValue(int32_t proc, const Copies& c, int16_t line, bool kept) {
+const ValueRecord* layerValue(int32_t proc, const LayerCopies& c, int16_t line, bool kept) {
   if (c.first < 0 || line < 0 || line >= c.count) return nullptr;
   const int32_t vi = c.first + line;
   if (kept) return report::keptAt(proc, vi);
@@ -449,7 +436,7 @@ int16_t _LAYERCOUNTFROMTITLE(const char* text) {
 int16_t _ISTITLELINEEMPTY(int32_t proc, int32_t leftId, int32_t centerId, int32_t rightId, int16_t line,
                           int16_t kept) {
   for (int32_t id : {leftId, centerId, rightId}) {
-    const ValueRecord* v = layerValue(proc, copiesOf(proc, id), line, kept != 0);
+    const ValueRecord* v = layerValue(proc, report::layerCopiesOf(proc, id), line, kept != 0);
     if (v != nullptr && !v->text.s.empty()) return 0;
   }
   return 1;
@@ -462,8 +449,9 @@ int16_t _ISTITLELINEEMPTY(int32_t proc, int32_t leftId, int32_t centerId, int32_
 int16_t _TITLESOVERLAP(int32_t proc, int16_t R, int16_t L, int32_t titleId, int32_t leftId, int32_t centerId,
                        int32_t rightId) {
   int32_t m = _LAYERCOUNTFROMTITLE(_GETCTLTEXTPTR(proc, titleId));
-  const Copies parts[3] = {copiesOf(proc, leftId), copiesOf(proc, centerId), copiesOf(proc, rightId)};
-  for (const Copies& c : parts) m = std::min(m, c.count);
+  const LayerCopies parts[3] = {report::layerCopiesOf(proc, leftId), report::layerCopiesOf(proc, centerId),
+                               report::layerCopiesOf(proc, rightId)};
+  for (const LayerCopies& c : parts) m = std::min(m, c.count);
   m = std::min<int32_t>(m, kMaxTitleLines);
   for (int32_t i = 0; i < m; ++i) {
     int32_t len[3] = {0, 0, 0};

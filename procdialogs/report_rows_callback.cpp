@@ -8,6 +8,7 @@
 #include <string>
 
 #include "procdialogs/report_callbacks.h"
+#include "procdialogs/report_checks.h"
 #include "quordlg/callbacks.h"
 #include "quordlg/control_queries.h"
 #include "quordlg/control_state.h"
@@ -22,16 +23,16 @@ constexpr int32_t P = kReportRowsProc;
 // The twelve report-wide statistic boxes, statistic 1 first.
 constexpr std::array<int32_t, 12> kStatBoxes = {470, 475, 480, 485, 490, 495, 500, 505, 510, 515, 530, 545};
 constexpr int32_t kOneBreakButtons[] = {165, 170, 171};
+constexpr TitleControls kTitle{770, 774, 776, 778}, kFootnote{780, 784, 786, 788};
 
-bool checked(int32_t id) { return _QUERYCHECKBOXSTATUS(P, id) != 0; }
+bool checked(int32_t id) { return boxChecked(P, id); }
 bool statistic(int n) { return checked(kStatBoxes[size_t(n - 1)]); }
 bool anyStatistic() {
   for (int n = 1; n <= 12; ++n)
     if (statistic(n)) return true;
   return false;
 }
-int32_t number(int32_t id) { return _GETCTLNUMBER(P, id); }
-bool radioChecked(int32_t id) { return _ISRADIOBTNCHECKED(P, int16_t(id)) != 0; }
+int32_t number(int32_t id) { return numberIn(P, id); }
 
 // Shows values: no column format, or one that prints values only.
 bool showsValues(const VlElementHeader* h) {
@@ -41,15 +42,6 @@ bool showsValues(const VlElementHeader* h) {
 
 // ---- Continue checks ------------------------------------------------------------------------
 
-void checkDataFormat() {
-  if (!radioChecked(270)) return;
-  const int32_t off = number(290);
-  if (off <= 0) return;
-  const int32_t w = number(300);
-  if (w <= 0) return;
-  if (w <= off) refusingNote(P, 5066, off, w);
-}
-
 void checkBreakFormat() {
   if (const char* title = _GETCTLTEXTPTR(P, 430); title != nullptr && title[0] != '\0') {
     const int32_t lines = int32_t(_COUNTWRAPPEDLINES(title, 8)) + 1;
@@ -58,21 +50,7 @@ void checkBreakFormat() {
       return;
     }
   }
-  if (!radioChecked(440)) return;
-  const int32_t off = number(455);
-  if (off <= 0) return;
-  const int32_t w = number(460);
-  if (w <= 0) return;
-  if (w <= off) refusingNote(P, 5067, off, w);
-}
-
-void checkPageLayout() {
-  const char* last = _GETCTLTEXTPTR(P, 611);
-  if (last == nullptr || last[0] == '\0') return;
-  const int32_t right = _SAFEATOL(last);
-  if (right <= 0 || right > number(610)) return;
-  refusingNote(P, 5047);
-  _SETFOCUSTOEDIT(words(610), P);
+  checkFormatOffset(P, 440, 455, 460, 5067);
 }
 
 // ---- OK -----------------------------------------------------------------------------------------
@@ -107,32 +85,18 @@ bool summaryRule() {
   return false;
 }
 
-struct Page {
-  int32_t left = 0, right = 0, needed = 0;
-  int32_t rightMargin() const { return right > 0 ? right : left + needed; }
-};
-
+// Only the columns the engine knows count; with a report-wide statistic
+// the report is at least as wide as label 5080 less two.
 bool pageWidth(Page& page) {
-  page.left = number(610);
-  page.right = number(611);
-  const int32_t available = page.right > 0 ? page.right - page.left + 1 : 256 - page.left;
+  page = pageOf(P, 610, 611);
   int32_t t = -1;
   forEachItem(P, 130, [&](const Item& it, int32_t) {
     if (it.descriptor != nullptr) t += _REPORTCOLUMNWIDTH(P, it.element, it.descriptor) + 1;
   });
-  if (checked(640)) {
-    t += _BREAKCOLUMNWIDTH(P, 160) + 1;
-  } else {
-    forEachItem(P, 160, [&](const Item& it, int32_t) {
-      if (it.descriptor != nullptr) t += _BREAKVARWIDTH(P, it.element, it.descriptor) + 1;
-    });
-  }
+  t += breakColumnsWidth(P, checked(640));
   const int32_t label = int32_t(report::resourceOr(5080, 40).size()) - 2;
   if (label > t && anyStatistic()) t = label;
-  page.needed = t;
-  if (t <= available) return true;
-  refusingNote(P, 5041, t, available);
-  return false;
+  return fitsPageWidth(P, page, t);
 }
 
 // Lines the heading of a column takes.
@@ -146,20 +110,18 @@ int32_t headingLines(const Item& it, bool breakColumn) {
   return _COLTITLELINES(P, it.element);
 }
 
+constexpr PageLengthControls kPageLength{600, 601, kTitle, kFootnote, 655, 660, 635, 630};
+
 bool pageLength() {
-  const int32_t page = number(601) - number(600) + 1;
-  const int32_t t = titleLines(P, 770, 774, 776, 778);
-  const int32_t f = titleLines(P, 780, 784, 786, 788);
-  int32_t h = 0;
-  forEachItem(P, 130, [&](const Item& it, int32_t) { h = std::max(h, headingLines(it, false)); });
-  const bool shared = checked(640);
-  forEachItem(P, 160, [&](const Item& it, int32_t k) {
-    if (!shared || k == 0) h = std::max(h, headingLines(it, true));
+  return fitsPageLength(P, kPageLength, [] {
+    int32_t h = 0;
+    forEachItem(P, 130, [&](const Item& it, int32_t) { h = std::max(h, headingLines(it, false)); });
+    const bool shared = checked(640);
+    forEachItem(P, 160, [&](const Item& it, int32_t k) {
+      if (!shared || k == 0) h = std::max(h, headingLines(it, true));
+    });
+    return h;
   });
-  const int32_t lines = (checked(655) ? 1 : 0) + number(660) + f + (f == 0 ? 1 : number(635)) + h + number(630) + t + 1;
-  if (lines <= page) return true;
-  refusingNote(P, 5044, lines, page);
-  return false;
 }
 
 // Data columns: an offset outside its column stops the OK but lets the
@@ -189,38 +151,17 @@ bool dataColumns() {
   return !answered;
 }
 
+// The shared break column's width counts one more here than in the
+// columns dialog; a narrow column is asked about for a numeric variable
+// that shows values.
 bool breakColumns() {
   const bool shared = checked(640);
   const int32_t sharedWidth = shared ? _BREAKCOLUMNWIDTH(P, 160) + 1 : 0;
   const int32_t step = shared ? number(650) : 0;
-  bool ended = false;
-  forEachItem(P, 160, [&](const Item& it, int32_t k) {
-    if (ended || it.descriptor == nullptr) return;
-    const int32_t bw = shared ? sharedWidth : _BREAKVARWIDTH(P, it.element, it.descriptor);
-    const int32_t off = offsetOf(it.element);
-    const int32_t indent = k * step;
-    if (indent + off >= bw) {
-      if (shared) refusingNote(P, 5170, it.name());
-      else refusingNote(P, 5065, bw, it.name(), off);
-      ended = true;
-      return;
-    }
-    if (stopped(P) || !it.numeric() || !showsValues(it.element)) return;
-    const int32_t d = bw - indent - off;
-    if (d < 7 && d < report::printWidth(it.descriptor)) ended = askRefuses(P, 5064, it.name());
+  return breakColumnsFit(P, shared, sharedWidth, step, [](const Item& it, int32_t room) {
+    if (stopped(P) || !it.numeric() || !showsValues(it.element)) return false;
+    return room < 7 && room < report::printWidth(it.descriptor) && askRefuses(P, 5064, it.name());
   });
-  return !ended;
-}
-
-bool laterBreaksCarryFormats() {
-  bool found = false;
-  forEachItem(P, 160, [&](const Item& it, int32_t k) {
-    if (found || k == 0 || it.descriptor == nullptr) return;
-    const ColumnFormatRecord* r = _COLUMNFORMATOF(it.element);
-    if (r == nullptr) return;
-    found = (r->title && !r->title->empty()) || r->alignment != 0 || r->offsetGiven == 0;
-  });
-  return found;
 }
 
 void validateOk() {
@@ -228,52 +169,28 @@ void validateOk() {
   Page page;
   if (!pageWidth(page) || !pageLength()) return;
   if (!dataColumns() || !breakColumns()) return;
-  if (_PSZSPLITVARS != nullptr && !checked(175) && listOf(P, 160) != 0 && SLIST_COUNT(listOf(P, 160)) > 0 &&
-      askRefuses(P, 5219))
-    return;
-  const int16_t rm = int16_t(std::clamp<int32_t>(page.rightMargin(), INT16_MIN, INT16_MAX));
-  const int16_t lm = int16_t(std::clamp<int32_t>(page.left, INT16_MIN, INT16_MAX));
-  if ((_TITLESOVERLAP(P, rm, lm, 780, 784, 786, 788) != 0 || _TITLESOVERLAP(P, rm, lm, 770, 774, 776, 778) != 0) &&
-      askRefuses(P, 5075))
-    return;
-  if (checked(640) && laterBreaksCarryFormats()) askRefuses(P, 5111);
+  if (splitFileRefuses(P, 175)) return;
+  // the footnote is looked at first here
+  if (titlesOverlapRefuses(P, page, kFootnote, kTitle)) return;
+  if (checked(640) && laterBreaksCarryFormats(P)) askRefuses(P, 5111);
 }
 
 // ---- sub-dialogs ------------------------------------------------------------------------------
 
-// Numeric variable behind the selected item of the list.
-bool selectedNumeric(int32_t listId) { return selectedItem(P, listId).numeric(); }
-
 void subDialog1430(int32_t code) {
+  if (code == 0) subDialogTitle(P, 1430, 5038);
+  if (followOffsetWording(P, {130, 270, 310, 311, 0}, code)) return;
   switch (code) {
-    case 0:
-      subDialogTitle(P, 1430, 5038);
-      offsetWording(P, 270, selectedNumeric(130) && radioChecked(310) ? 5043 : 5042);
-      return;
-    case 310:
-      if (selectedNumeric(130)) offsetWording(P, 270, 5043);
-      return;
-    case 311:
-      if (selectedNumeric(130)) offsetWording(P, 270, 5042);
-      return;
-    case 20: checkDataFormat(); return;
+    case 20: checkFormatOffset(P, 270, 290, 300, 5066); return;
     case 1430: _FILLROWSSUBDLG(P, 130, 1430); return;
     default: return;
   }
 }
 
 void subDialog1445(int32_t code) {
+  if (code == 0) subDialogTitle(P, 1445, 5040);
+  if (followOffsetWording(P, {160, 440, 465, 466, 640}, code)) return;
   switch (code) {
-    case 0:
-      subDialogTitle(P, 1445, 5040);
-      offsetWording(P, 440, selectedNumeric(160) && radioChecked(465) ? 5043 : 5042);
-      return;
-    case 465:
-      if (selectedNumeric(160) && !checked(640)) offsetWording(P, 440, 5043);
-      return;
-    case 466:
-      if (selectedNumeric(160)) offsetWording(P, 440, 5042);
-      return;
     case 23: checkBreakFormat(); return;
     case 1445: _FILLROWSSUBDLG(P, 160, 1445); return;
     default: return;
@@ -321,11 +238,11 @@ void _CBREPORTROWS(const OpWords& w, int32_t proc, int32_t dialog) {
     case 1445: subDialog1445(code); return;
     case 1460:
       if (code == 0) _SETPAGELENGTHDEFAULT(P, 601);
-      else if (code == 26) checkPageLayout();
+      else if (code == 26) checkPageMargins(P, 610, 611);
       return;
     case 1465:
-      if (code == 772) nextLineRule(P, 770, 774, 776, 778, 772);
-      else if (code == 782) nextLineRule(P, 780, 784, 786, 788, 782);
+      if (code == 772) nextLineRule(P, kTitle, 772);
+      else if (code == 782) nextLineRule(P, kFootnote, 782);
       return;
     default: return;
   }

@@ -23,27 +23,14 @@ constexpr int32_t P = kReportRowsProc;  // the generators work on procedure 178 
 
 // ---- kept values of procedure 178 --------------------------------------------------------
 
-const ValueRecord* kept(int32_t id) { return report::keptAt(P, report::vectorOf(P, id)); }
-bool keptChecked(int32_t id) {
-  const ValueRecord* v = kept(id);
-  return v != nullptr && v->value != 0;
-}
-bool keptEnabled(int32_t id) {
-  const ValueRecord* v = kept(id);
-  return v != nullptr && v->enabled != 0;
-}
-std::string keptText(int32_t id) {
-  const ValueRecord* v = kept(id);
-  return v != nullptr ? v->text.s : std::string();
-}
-SLIST keptList(int32_t id) {
-  const ValueRecord* v = kept(id);
-  return v != nullptr ? v->list.get() : 0;
-}
+bool keptChecked(int32_t id) { return report::keptChecked(P, id); }
+bool keptEnabled(int32_t id) { return report::keptEnabled(P, id); }
+std::string keptText(int32_t id) { return report::keptText(P, id); }
+SLIST keptList(int32_t id) { return report::keptList(P, id); }
 
 using report::plainNumber;
 
-std::string_view view(const RecordText& t) { return t ? std::string_view(*t) : std::string_view(); }
+std::string_view view(const RecordText& t) { return report::textOf(t); }
 
 // ---- statistics --------------------------------------------------------------------------------------
 
@@ -154,20 +141,6 @@ void trimEmptyTitleItems(std::string& part, size_t headerLength) {
   if (part.size() <= headerLength) part.clear();
 }
 
-struct Copies { int32_t first = -1, count = 0; };
-Copies copiesOf(int32_t proc, int32_t id) {
-  Copies c;
-  if (proc < 0 || proc >= kProcCount || !_PROCEDUREVECTOR[proc].image) return c;
-  const auto& v = _PROCEDUREVECTOR[proc].image->vectors;
-  for (size_t i = 0; i < v.size(); ++i)
-    if (v[i].id == id) {
-      c.first = int32_t(i);
-      c.count = report::layerCopies(proc, c.first);
-      break;
-    }
-  return c;
-}
-
 char* piece(const std::string& text) { return _SYNTAXPIECE(text, "REPORT"); }
 
 }  // namespace
@@ -183,10 +156,11 @@ char* _PSZGENERATETITLESORFOOTNOTES(int32_t proc, int32_t titleId, int32_t leftI
   if (at <= 0 || size_t(at) >= t.size()) return nullptr;
   int16_t n = 0, m16 = 0;
   _PARSELAYERTITLE(t.substr(size_t(at)), nullptr, &n, &m16);
-  const Copies parts[3] = {copiesOf(proc, leftId), copiesOf(proc, centerId), copiesOf(proc, rightId)};
+  const report::LayerCopies parts[3] = {report::layerCopiesOf(proc, leftId), report::layerCopiesOf(proc, centerId),
+                                        report::layerCopiesOf(proc, rightId)};
   // Never more lines than every one of the three edits has copies.
   int32_t m = m16;
-  for (const Copies& c : parts) m = std::min(m, c.count);
+  for (const report::LayerCopies& c : parts) m = std::min(m, c.count);
   const std::string head = " \n " + report::resourceOr(keywordResource);
   std::string part[3] = {" \n  " + report::resourceOr(5070) + " ", " \n  " + report::resourceOr(5071) + " ",
                          " \n  " + report::resourceOr(5072) + " "};

@@ -15,6 +15,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "actions/list_support.h"
 #include "platform/quormgr.h"
 #include "platform/quorxvtw.h"
 #include "procdialogs/list_drawing.h"
@@ -70,22 +71,7 @@ bool findList(int32_t proc, int32_t id, ListCtl& c, bool alert) {
 
 // The selected window lines, ascending, that name an item of the string
 // list; lines past its end are dropped.
-std::vector<int32_t> selectedLines(const ListCtl& c) {
-  std::vector<int32_t> out;
-  if (c.win == 0 || WIN_LIST_COUNT_SEL(c.win) <= 0) return out;
-  const SLIST sel = WIN_LIST_GET_SEL(c.win);
-  if (sel == 0) return out;
-  const int32_t n = c.items();
-  for (SLIST_ELT e = SLIST_FIRST(sel); e != 0; e = SLIST_NEXT(sel, e)) {
-    SLIST_DATA d = 0;
-    SLIST_GET(sel, e, &d);
-    const int32_t line = int32_t(d);
-    if (line >= 0 && line < n) out.push_back(line);
-  }
-  SLIST_DISPOSE(sel);
-  std::sort(out.begin(), out.end());
-  return out;
-}
+std::vector<int32_t> selectedLines(const ListCtl& c) { return act::selectedItemLines(c.win, c.items()); }
 
 // The string list's elements in order.
 std::vector<SLIST_ELT> elementsOf(SLIST list) {
@@ -97,12 +83,7 @@ std::vector<SLIST_ELT> elementsOf(SLIST list) {
 }
 
 // The item and selection counts of a list value after its items changed.
-void syncCounts(const ListCtl& c) {
-  if (c.value == nullptr) return;
-  const int32_t n = c.win != 0 ? WIN_LIST_COUNT_ALL(c.win) : c.items();
-  c.value->value = int16_t(std::min<int32_t>(n, INT16_MAX));
-  if (c.win != 0) c.value->selCount = int16_t(std::min<int32_t>(WIN_LIST_COUNT_SEL(c.win), INT16_MAX));
-}
+void syncCounts(const ListCtl& c) { act::recountList(c.value, c.win); }
 
 // An item's type lies in a list's mask; the mask 1584 takes every item.
 bool fitsMask(int16_t type, int16_t mask) { return mask == kAnyType || (type != 0 && (type & mask) == type); }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "actions/list_support.h"
 #include "platform/quoripc.h"
 #include "platform/quormgr.h"
 #include "platform/quorxvtw.h"
@@ -58,13 +59,7 @@ struct BusyBracket {
 };
 
 // Note 5078 at most once per callback run.
-struct RefusedLines {
-  bool shown = false;
-  void refused() {
-    if (!shown) QUORMGR_38(5078, 0, 0);
-    shown = true;
-  }
-};
+using act::RefusedLines;
 
 OpWords words(std::initializer_list<int32_t> params) {
   std::array<int32_t, 5> a{};
@@ -86,16 +81,6 @@ bool isEnabled(int32_t p, int32_t id) {
   return v != nullptr && v->enabled != 0;
 }
 
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = char(x - 32);
-    if (y >= 'a' && y <= 'z') y = char(y - 32);
-    if (x != y) return false;
-  }
-  return true;
-}
 bool isBuiltInName(std::string_view name) {
   const SetsState& s = state();
   return sameIgnoringCase(name, s.allName) || sameIgnoringCase(name, s.newName);

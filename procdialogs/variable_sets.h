@@ -53,6 +53,18 @@ SetsState& state();
 std::string cutName(std::string_view name);
 // A name the sets file can store: no "=" and no line break.
 bool storableName(std::string_view name);
+// Two set names alike but for the case of ASCII letters: the comparison
+// must not change with the locale.
+inline bool sameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'a' && x <= 'z') x = char(x - 32);
+    if (y >= 'a' && y <= 'z') y = char(y - 32);
+    if (x != y) return false;
+  }
+  return true;
+}
 
 // Parses the bytes of a sets file into the table (places from 0): the sets
 // read; *cut is set when lines with "=" remained past the table's end.

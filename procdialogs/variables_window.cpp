@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/host_texts.h"
 #include "engine/library_state.h"
 #include "platform/quorde.h"
 #include "platform/quoripc.h"
@@ -55,14 +56,7 @@ const char* const kFormatNames[40] = {
 // A format type code past the table shows a blank, like the unnamed codes.
 const char* formatName(int code) { return code >= 0 && code < 40 ? kFormatNames[code] : " "; }
 
-std::string resource(int32_t number) {
-  char buf[51] = {};
-  if (GET_RES_STR(number, buf, int32_t(sizeof buf)) == nullptr) {
-    QUORMGR_36(1078, 0, 0, number);
-    return std::string();
-  }
-  return buf;
-}
+std::string resource(int32_t number) { return hostText(number, 51).value_or(std::string()); }
 
 // Adds lines at the end of a list; the first refusal of this filling shows
 // note 5078, later ones nothing.

@@ -540,7 +540,7 @@ CtlClass controlClass(WINDOW win) {
 
 std::vector<std::string> listLines(WINDOW win) {
   std::vector<std::string> out;
-  if (Window* x = live(win)) x->lines.forEach([&](size_t, Line& l) { out.push_back(l.text); });
+  if (Window* x = live(win)) x->lines.forEach([&](size_t, Line& l) { out.push_back(l.text.str()); });
   return out;
 }
 

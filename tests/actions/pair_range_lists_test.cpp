@@ -10,19 +10,13 @@
 #include "quordlg/pair_range_lists.h"
 #include "quordlg/syntax.h"
 
+using opsfx::ids;
 using opsfx::P;
 
 namespace {
 
 using Texts = std::vector<std::string>;
 namespace W = plat::testing;
-
-OpWords ids(std::initializer_list<int32_t> params) {
-  std::array<int32_t, 5> a{};
-  size_t i = 0;
-  for (int32_t v : params) a[i++] = v;
-  return OpWords::fromParams(a);
-}
 
 // Pairs: 300 the variable list, 301/302 the pair statics, 303 the button
 // disabled below two variables, 310 the pair list (at most three pairs).

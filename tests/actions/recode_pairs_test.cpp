@@ -13,23 +13,16 @@
 #include "quordlg/value_copies.h"
 
 namespace pt = plat::testing;
+using opsfx::ids;
 using opsfx::log;
 using opsfx::op32;
+using opsfx::SEEN;
+using opsfx::seenOp;
 
 namespace {
 
 constexpr int32_t SOURCE = 101, PAIRS = 102, NUMERIC_PAIRS = 103, NAME = 104, LABEL = 105, WIDTH = 106, STRINGS = 107,
                   CAPTION = 108, RADIO = 111, LABELS = 96, VALUES = 330;
-
-constexpr int32_t SEEN = 29;
-void seenOp(const OpWords& w, int32_t) { log().push_back(std::to_string(w.pp(1)) + ":" + std::to_string(w.pp(3))); }
-
-OpWords ids(std::initializer_list<int32_t> params) {
-  std::array<int32_t, 5> a{};
-  size_t i = 0;
-  for (int32_t v : params) a[i++] = v;
-  return OpWords::fromParams(a);
-}
 
 cbfw::File pairsFile(int32_t proc) {
   cbfw::File f;

@@ -15,9 +15,12 @@
 #include "quordlg/syntax.h"
 
 namespace pt = plat::testing;
+using opsfx::ids;
 using opsfx::log;
 using opsfx::op32;
 using opsfx::P;
+using opsfx::SEEN;
+using opsfx::seenOp;
 
 namespace {
 
@@ -26,16 +29,6 @@ namespace {
 // list 350 naming the variable recoded, a list 351 that must be empty.
 constexpr int32_t OLD = 301, NEW = 311, EDIT = 321, VALUES = 330, ONLY = 331, STRINGS = 340, VARS = 350, EMPTY = 351;
 constexpr int32_t GUARD = 341;  // enabled only for string variables with numeric new values; 340 before it
-
-constexpr int32_t SEEN = 29;
-void seenOp(const OpWords& w, int32_t) { log().push_back(std::to_string(w.pp(1)) + ":" + std::to_string(w.pp(3))); }
-
-OpWords ids(std::initializer_list<int32_t> params) {
-  std::array<int32_t, 5> a{};
-  size_t i = 0;
-  for (int32_t v : params) a[i++] = v;
-  return OpWords::fromParams(a);
-}
 
 cbfw::File valuesFile() {
   cbfw::File f;

@@ -31,6 +31,13 @@ inline std::vector<std::string>& log() {
 
 inline long quietHandler(WINDOW, EVENT*) { return 1; }
 
+// Test action SEEN: logs the control and the event its op names, as
+// "control:event".
+constexpr int32_t SEEN = 29;
+inline void seenOp(const OpWords& w, int32_t) {
+  log().push_back(std::to_string(w.pp(1)) + ":" + std::to_string(w.pp(3)));
+}
+
 // Up to five int32 parameters of an op, the rest 0.
 inline std::array<int32_t, 5> params5(std::initializer_list<int32_t> params) {
   std::array<int32_t, 5> a{};

@@ -20,6 +20,8 @@
 namespace pt = plat::testing;
 using opsfx::log;
 using opsfx::op32;
+using opsfx::SEEN;
+using opsfx::seenOp;
 
 namespace {
 
@@ -28,10 +30,6 @@ constexpr int32_t SOURCE = 101, TARGET = 102, ARROW = 103, RANGE = 104, RANGE_AR
 // Enable tree: check box 10 over check boxes 11 and 12; 11 over button 13,
 // 12 over check box 14, 14 over button 15.
 constexpr int32_t ROOT = 10, LEFT = 11, RIGHT = 12, LEAF = 13, INNER = 14, DEEP = 15;
-
-// Test action: logs the control and event it names.
-constexpr int32_t SEEN = 29;
-void seenOp(const OpWords& w, int32_t) { log().push_back(std::to_string(w.pp(1)) + ":" + std::to_string(w.pp(3))); }
 
 cbfw::File gadgetFile(int32_t p) {
   cbfw::File f;

@@ -337,3 +337,56 @@ TEST_F(PlatLists, SelectedLinesReadInBatchesEqualTheSelectionList) {
   EXPECT_EQ(WIN_LIST_GET_SEL_LINES(multi, 0, nullptr, 4), 0);
   EXPECT_EQ(WIN_LIST_GET_SEL_LINES(0, 0, lines, 4), 0);
 }
+
+// Lines short enough to sit in place and longer ones in blocks of their
+// own keep their texts through inserts (which split and move chunks),
+// deletions one by one and in batches, and every way of reading them.
+TEST_F(PlatLists, LinesOfEveryLengthKeepTheirTexts) {
+  std::mt19937 rng(11);
+  std::vector<std::string> model;
+  auto text = [&](size_t length) {
+    std::string t;
+    for (size_t i = 0; i < length; ++i) t.push_back(char('a' + rng() % 26));
+    return t;
+  };
+  auto check = [&](const char* when) {
+    ASSERT_EQ(pt::listLines(multi), model) << when;
+    char buffer[64];
+    for (size_t i = 0; i < model.size(); i += 7) {
+      ASSERT_EQ(WIN_LIST_GET_ELT(multi, int32_t(i), buffer, sizeof buffer), 1);
+      EXPECT_EQ(std::string(buffer), model[i]) << when << " line " << i;
+      EXPECT_EQ(SendMessage(multi, LB_GETTEXTLEN, WPARAM(i), 0), LRESULT(model[i].size()));
+      EXPECT_EQ(SendMessage(multi, LB_GETTEXT, WPARAM(i), reinterpret_cast<LPARAM>(buffer)), LRESULT(model[i].size()));
+      EXPECT_EQ(std::string(buffer), model[i]);
+    }
+  };
+  // every length around the room in place, appended and then inserted anywhere
+  for (size_t length = 0; length <= 40; ++length) {
+    model.push_back(text(length));
+    WIN_LIST_ADD(multi, -1, model.back().c_str());
+  }
+  for (int k = 0; k < 1500; ++k) {
+    const size_t at = rng() % (model.size() + 1);
+    model.insert(model.begin() + long(at), text(rng() % 30));
+    WIN_LIST_ADD(multi, int32_t(at), model[at].c_str());
+  }
+  check("after the inserts");
+  for (int k = 0; k < 300; ++k) {
+    const size_t at = rng() % model.size();
+    model.erase(model.begin() + long(at));
+    WIN_LIST_DELETE(multi, int32_t(at));
+  }
+  check("after single deletions");
+  std::vector<int32_t> gone;
+  for (int32_t i = 0; i < int32_t(model.size()); ++i)
+    if (rng() % 3 == 0) gone.push_back(i);
+  for (size_t k = gone.size(); k-- > 0;) model.erase(model.begin() + gone[k]);
+  EXPECT_EQ(WIN_LIST_DELETE_LINES(multi, gone.data(), int32_t(gone.size())), int32_t(gone.size()));
+  check("after a batch deletion");
+  // a long line cut to the caller's room
+  const std::string longLine(100, 'x');
+  WIN_LIST_ADD(multi, 0, longLine.c_str());
+  char small[8];
+  ASSERT_EQ(WIN_LIST_GET_ELT(multi, 0, small, sizeof small), 1);
+  EXPECT_EQ(std::string(small), std::string(7, 'x'));
+}

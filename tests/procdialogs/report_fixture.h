@@ -13,6 +13,43 @@
 #include "quordlg/report.h"
 #include "quordlg/syntax.h"
 
+namespace reportfx {
+
+// The controls of procedure 178's sub-dialogs, after their buttons: the
+// data column's format (1430), the break's summaries (1435), the break's
+// options (1440) and the break column's format (1445).
+inline void dataFormatControls(cbfw::Dialog& s) {
+  s.staticText(74, 20);
+  s.edit(250, 120);
+  s.dropDown(260, 5010, 3);
+  s.radioGroup({261, 262, 263});
+  s.radioGroup({270, 271});
+  s.edit(290, 16);
+  s.edit(300, 16);
+  s.radioGroup({310, 311});
+}
+inline void breakSummaryControls(cbfw::Dialog& b) {
+  for (int32_t id : {320, 325, 330, 335, 340, 345, 350, 355, 360, 365, 380, 395}) b.check(id);
+  for (int32_t id : {375, 390, 400, 401}) b.edit(id, 16);
+}
+inline void breakOptionsControls(cbfw::Dialog& o) {
+  o.radioGroup({420, 421, 422});
+  o.edit(423, 16);
+  o.edit(424, 16);
+}
+inline void breakFormatControls(cbfw::Dialog& k) {
+  for (int32_t id : {428, 432, 457}) k.staticText(id, 20);
+  k.edit(430, 120);
+  k.dropDown(435, 5010, 3);
+  k.radioGroup({436, 437, 438});
+  k.radioGroup({440, 441});
+  k.edit(455, 16);
+  k.edit(460, 16);
+  k.radioGroup({465, 466});
+}
+
+}  // namespace reportfx
+
 class ReportTest : public DialogTest {
  protected:
   static constexpr int32_t P = 178;
@@ -65,34 +102,17 @@ class ReportTest : public DialogTest {
     for (int32_t id : {784, 786, 788}) d.layered(id, Kind::Edit, 3, 60);
     auto& s = p.dialog(1430);
     s.push(20);
-    s.staticText(74, 20);
-    s.edit(250, 120);
-    s.dropDown(260, 5010, 3);
-    s.radioGroup({261, 262, 263});
-    s.radioGroup({270, 271});
-    s.edit(290, 16);
-    s.edit(300, 16);
-    s.radioGroup({310, 311});
-    auto& b = p.dialog(1435);
-    for (int32_t id : {320, 325, 330, 335, 340, 345, 350, 355, 360, 365, 380, 395}) b.check(id);
-    for (int32_t id : {375, 390, 400, 401}) b.edit(id, 16);
+    reportfx::dataFormatControls(s);
+    reportfx::breakSummaryControls(p.dialog(1435));
     auto& o = p.dialog(1440);
     o.push(22);
-    o.radioGroup({420, 421, 422});
-    o.edit(423, 16);
-    o.edit(424, 16);
+    reportfx::breakOptionsControls(o);
     auto& k = p.dialog(1445);
     k.push(23);
-    for (int32_t id : {428, 432, 457}) k.staticText(id, 20);
-    k.edit(430, 120);
-    k.dropDown(435, 5010, 3);
-    k.radioGroup({436, 437, 438});
-    k.radioGroup({440, 441});
-    k.edit(455, 16);
-    k.edit(460, 16);
-    k.radioGroup({465, 466});
+    reportfx::breakFormatControls(k);
     return f;
   }
+
 
   // Procedure 179's main dialog 279: the column list 120, the break list
   // 160, the shared-break box 481 and the indentation edit 483.

@@ -48,14 +48,7 @@ cbfw::File rowsFile() {
   auto& s = p.dialog(1430);
   s.push(20).on(0, {cb({1430, 0, 20, 0}), cb({20, 0})});
   s.push(2);
-  s.staticText(74, 20);
-  s.edit(250, 120);
-  s.dropDown(260, 5010, 3);
-  s.radioGroup({261, 262, 263});
-  s.radioGroup({270, 271});
-  s.edit(290, 16);
-  s.edit(300, 16);
-  s.radioGroup({310, 311});
+  reportfx::dataFormatControls(s);
   for (auto& c : s.controls) {
     if (c.id == 310) c.on(0, {cb({1430, 0, 310, 0})});
     if (c.id == 311) c.on(0, {cb({1430, 0, 311, 0})});
@@ -65,29 +58,19 @@ cbfw::File rowsFile() {
   auto& b = p.dialog(1435);
   b.push(21).on(0, {cb({21, 0})});
   b.push(2);
-  for (int32_t id : {320, 325, 330, 335, 340, 345, 350, 355, 360, 365, 380, 395}) b.check(id);
-  for (int32_t id : {375, 390, 400, 401}) b.edit(id, 16);
+  reportfx::breakSummaryControls(b);
   b.push(9000 + 1435).on(0, {cb({1435, 0, 1435, 0}), cb({1435, 0, 0, 0})});
 
   auto& o = p.dialog(1440);
   o.push(22).on(0, {cb({22, 0})});
   o.push(2);
-  o.radioGroup({420, 421, 422});
-  o.edit(423, 16);
-  o.edit(424, 16);
+  reportfx::breakOptionsControls(o);
   o.push(9000 + 1440).on(0, {cb({1440, 0, 1440, 0}), cb({1440, 0, 0, 0})});
 
   auto& k = p.dialog(1445);
   k.push(23).on(0, {cb({1445, 0, 23, 0}), cb({23, 0})});
   k.push(2);
-  for (int32_t id : {428, 432, 457}) k.staticText(id, 20);
-  k.edit(430, 120);
-  k.dropDown(435, 5010, 3);
-  k.radioGroup({436, 437, 438});
-  k.radioGroup({440, 441});
-  k.edit(455, 16);
-  k.edit(460, 16);
-  k.radioGroup({465, 466});
+  reportfx::breakFormatControls(k);
   for (auto& c : k.controls) {
     if (c.id == 465) c.on(0, {cb({1445, 0, 465, 0})});
     if (c.id == 466) c.on(0, {cb({1445, 0, 466, 0})});

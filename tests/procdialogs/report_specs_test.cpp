@@ -30,6 +30,15 @@ class SpecsTest : public ReportTest {
     }
     return dlg;
   }
+  // Dialog 279 of procedure 179 (the columns dialog) open; 179 becomes the
+  // procedure the test acts on.
+  WINDOW openColumns() {
+    cbfw::File f = reportFile();
+    addColumnsProc(f);
+    start(f);
+    proc_ = 179;
+    return open(279);
+  }
   static int nodes(const VlElementHeader* h, int16_t type) {
     int n = 0;
     for (const VlAttributeNode* a = h->head; a != nullptr; a = a->next) n += a->type == type ? 1 : 0;
@@ -156,11 +165,7 @@ TEST_F(SpecsTest, TheBreakColumnRule) {
 }
 
 TEST_F(SpecsTest, SummaryFunctionWithoutAChoice) {
-  cbfw::File f = reportFile();
-  addColumnsProc(f);
-  start(f);
-  proc_ = 179;
-  const WINDOW dlg = open(279);
+  const WINDOW dlg = openColumns();
   ASSERT_NE(dlg, 0);
   auto cols = setList(rec().working->rec[size_t(_LGETCTLINDEXINPROCVEC(179, 120))], {{"AGE", variable("AGE", true, 3)}});
   _QUORFILLLBOX(120, value(120)->list.get(), 179);
@@ -234,11 +239,7 @@ TEST_F(SpecsTest, ListElementRoutines) {
 }
 
 TEST_F(SpecsTest, BreakOptionsAndTotalColumnsOfTheColumnsDialog) {
-  cbfw::File f = reportFile();
-  addColumnsProc(f);
-  start(f);
-  proc_ = 179;
-  const WINDOW dlg = open(279);
+  const WINDOW dlg = openColumns();
   ASSERT_NE(dlg, 0);
   const int32_t region = variable("REGION", true, 3);
   auto breaks = setList(rec().working->rec[size_t(_LGETCTLINDEXINPROCVEC(179, 160))], {{"REGION", region}});

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "cbfwriter/cbfwriter.h"
+#include "quorhost_runner.h"
 
 namespace {
 
@@ -60,10 +61,7 @@ class QuorhostDialogsTest : public ::testing::Test {
     fs::remove_all(dir_, ec);
   }
 
-  struct Outcome {
-    int status = -1;
-    std::string out, err;
-  };
+  using Outcome = hostfx::Outcome;
 
   // The transcript of the script's run (standard output); fails the test on
   // any other exit than 0.
@@ -78,35 +76,13 @@ class QuorhostDialogsTest : public ::testing::Test {
 
   Outcome runScript(const std::string& script) {
     std::ofstream(dir_ + "/script.qs") << script;
-    const std::string out = dir_ + "/stdout.txt", err = dir_ + "/stderr.txt";
-    pid_t pid = fork();
-    if (pid == 0) {
-      int fo = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      int fe = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      if (fo < 0 || fe < 0) _exit(127);
-      dup2(fo, 1);
-      dup2(fe, 2);
-      unsetenv("QUORHOST_SAMPLE_DIR");
-      const std::string script = dir_ + "/script.qs", ini = dir_ + "/win.ini", dialogs = dir_ + "/dialogs.txt";
-      execl(QUORHOST_PATH, QUORHOST_PATH, "--cbf-dir", dir_.c_str(), "--dialogs", dialogs.c_str(), "--win-ini",
-            ini.c_str(), script.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    int status = 0;
-    Outcome r;
-    EXPECT_EQ(waitpid(pid, &status, 0), pid);
-    if (WIFEXITED(status)) r.status = WEXITSTATUS(status);
-    r.out = slurp(out);
-    r.err = slurp(err);
+    const std::string path = dir_ + "/script.qs", ini = dir_ + "/win.ini", dialogs = dir_ + "/dialogs.txt";
+    const Outcome r =
+        hostfx::runHost(dir_, {{"--cbf-dir", dir_, "--dialogs", dialogs, "--win-ini", ini, path}, "", std::nullopt, {}});
+    EXPECT_TRUE(r.waited);
     return r;
   }
 
-  static std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
 
   static std::string joined(const std::vector<std::string>& lines) {
     std::string out;

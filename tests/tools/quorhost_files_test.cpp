@@ -14,14 +14,13 @@
 
 #include <gtest/gtest.h>
 
+#include "quorhost_runner.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int status = -1;
-  std::string out, err;
-};
+using hostfx::Outcome;
 
 class QuorhostFilesTest : public ::testing::Test {
  protected:
@@ -34,32 +33,9 @@ class QuorhostFilesTest : public ::testing::Test {
     std::error_code ec;
     fs::remove_all(dir_, ec);
   }
-  static std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
   // Runs quorhost on the built-in sample with the script file.
   Outcome run(const std::string& script) {
-    const std::string out = dir_ + "/stdout.txt", err = dir_ + "/stderr.txt";
-    pid_t pid = fork();
-    if (pid == 0) {
-      int fo = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      int fe = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      if (fo < 0 || fe < 0) _exit(127);
-      dup2(fo, 1);
-      dup2(fe, 2);
-      setenv("QUORHOST_SAMPLE_DIR", QUORHOST_SAMPLE_DIR, 1);
-      execl(QUORHOST_PATH, QUORHOST_PATH, script.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    Outcome r;
-    int status = 0;
-    if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) r.status = WEXITSTATUS(status);
-    r.out = slurp(out);
-    r.err = slurp(err);
-    return r;
+    return hostfx::runHost(dir_, {{script}, "", std::string(QUORHOST_SAMPLE_DIR), {}});
   }
   Outcome runText(const std::string& text) {
     const std::string path = dir_ + "/script.qs";

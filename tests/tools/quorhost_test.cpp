@@ -14,13 +14,13 @@
 
 #include <gtest/gtest.h>
 
+#include "quorhost_runner.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int status = -1;               // exit status; -1 when it did not exit normally
-  std::string out, err;
+struct Outcome : hostfx::Outcome {
   std::vector<std::string> lines() const {
     std::vector<std::string> v;
     std::istringstream s(out);
@@ -47,42 +47,15 @@ class QuorhostTest : public ::testing::Test {
     return path;
   }
 
-  static std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
 
   // Runs quorhost with the arguments, the text on standard input and, when
   // sampleDir is given, QUORHOST_SAMPLE_DIR set to it.
   // Further environment variables are set as given in env.
   Outcome run(const std::vector<std::string>& args, const std::string& input = "", const std::string& sampleDir = "",
               const std::vector<std::pair<std::string, std::string>>& env = {}) {
-    std::string in = file("stdin.txt", input), out = dir_ + "/stdout.txt", err = dir_ + "/stderr.txt";
-    pid_t pid = fork();
-    if (pid == 0) {
-      int fi = open(in.c_str(), O_RDONLY), fo = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644),
-          fe = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      if (fi < 0 || fo < 0 || fe < 0) _exit(127);
-      dup2(fi, 0);
-      dup2(fo, 1);
-      dup2(fe, 2);
-      if (sampleDir.empty()) unsetenv("QUORHOST_SAMPLE_DIR");
-      else setenv("QUORHOST_SAMPLE_DIR", sampleDir.c_str(), 1);
-      for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
-      std::vector<char*> argv{const_cast<char*>(QUORHOST_PATH)};
-      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      execv(QUORHOST_PATH, argv.data());
-      _exit(127);
-    }
-    Outcome r;
-    int status = 0;
-    if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) r.status = WEXITSTATUS(status);
-    r.out = slurp(out);
-    r.err = slurp(err);
-    return r;
+    hostfx::HostRun host{args, file("stdin.txt", input), std::nullopt, env};
+    if (!sampleDir.empty()) host.sampleDir = sampleDir;
+    return Outcome{hostfx::runHost(dir_, host)};
   }
 
   Outcome script(const std::string& text, std::vector<std::string> args = {}) {
@@ -480,7 +453,7 @@ TEST_F(QuorhostTest, TheSandboxIsMadeByTheRunOrTheRunStops) {
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err.rfind("quorhost: cannot create " + notAFolder + "/quorplat-", 0), 0u) << r.err;
-  EXPECT_EQ(slurp(notAFolder), "keep me");
+  EXPECT_EQ(hostfx::slurp(notAFolder), "keep me");
 
   // Runs that end with quit, in an error or without quit: the temporary
   // folder keeps what it held, and the run's own sandbox is gone.
