@@ -15,6 +15,7 @@
 #include <numeric>
 
 #include "actions/dictionary_internal.h"
+#include "engine/dlg_heap.h"
 #include "engine/library_state.h"
 #include "platform/quoripc.h"
 #include "platform/quorheap.h"
@@ -264,15 +265,20 @@ const DlgDictEntry& entry(int32_t e) {
   return _DLGDICT.entries[size_t(e)];
 }
 
-VlElementHeader* newElement(int32_t e, const char* tag) {
-  void* block = _DLGMALLOC(uint16_t(sizeof(VlElementHeader)), tag);
-  if (block == nullptr) return nullptr;
+namespace {
+VlElementHeader* elementIn(void* block, int32_t e) {
   auto* h = new (block) VlElementHeader;
   h->free = _DLGFREEVLSLISTNODE;
   h->copy = _DLGCOPYVLSLISTNODE;
   h->index = e;
   h->kind = 0;
   return h;
+}
+}  // namespace
+
+VlElementHeader* newElement(int32_t e, const char* tag) {
+  void* block = _DLGMALLOC(uint16_t(sizeof(VlElementHeader)), tag);
+  return block != nullptr ? elementIn(block, e) : nullptr;
 }
 
 void freeElement(VlElementHeader* h) {
@@ -299,16 +305,21 @@ SLIST filter(int16_t mask, int32_t all, FilterSink* sink) {
   // the work lists keep their room from one filter to the next: a list of
   // the whole file then costs no fresh memory
   static std::vector<std::pair<int32_t, VlElementHeader*>> base, merged;
+  static std::vector<int32_t> takenEntries;
+  static std::vector<void*> blocks;
   base.clear();
   merged.clear();
-  base.reserve(size_t(std::max(built, 0)));
-  for (int32_t e = built - 1; e >= 0; --e) {
-    if (!taken(d.entries[size_t(e)], mask, all)) continue;
-    VlElementHeader* h = dict::newElement(e, "fDD1");
-    if (h == nullptr) break;
-    base.emplace_back(e, h);
+  takenEntries.clear();
+  for (int32_t e = built - 1; e >= 0; --e)
+    if (taken(d.entries[size_t(e)], mask, all)) takenEntries.push_back(e);
+  // the blocks of all of them at once, in the order the pass asks for them
+  blocks.resize(takenEntries.size());
+  const int32_t made = dlgMallocMany(uint16_t(sizeof(VlElementHeader)), int32_t(takenEntries.size()), blocks.data());
+  base.resize(size_t(made));
+  for (int32_t k = 0; k < made; ++k) {
+    const int32_t e = takenEntries[size_t(k)];
+    base[size_t(made - 1 - k)] = {e, elementIn(blocks[size_t(k)], e)};
   }
-  std::reverse(base.begin(), base.end());
   // added entries in entry order; a refused block ends this pass
   std::vector<std::pair<int32_t, VlElementHeader*>> added;
   for (int32_t e = built; e < d.entriesUsed; ++e) {

@@ -1,5 +1,7 @@
 // The library heap "DlgMisc": every block of the procedure images, value
 // pools, snapshots and element data comes from it.
+#include "engine/dlg_heap.h"
+
 #include "platform/quorheap.h"
 #include "quordlg/engine.h"
 #include "quordlg/expression_edit.h"
@@ -50,3 +52,9 @@ void _DLGFREE(void* block) {
 }
 
 }  // extern "C"
+
+int32_t dlgMallocMany(uint16_t size, int32_t count, void** blocks) {
+  if (g_dlgMisc == 0) _OPENDLGMISCHEAP();
+  if (g_dlgMisc == 0) return 0;
+  return QUORHEAP_7_MANY(size, g_dlgMisc, count, blocks);
+}

@@ -260,6 +260,26 @@ void* QUORHEAP_7(uint16_t size, HEAP heap, const char*) {
   return allocate(size, heap, 7, hp);
 }
 
+int32_t QUORHEAP_7_MANY(uint16_t size, HEAP heap, int32_t count, void** blocks) {
+  World& world = w();
+  if (count <= 0 || blocks == nullptr) return 0;
+  Heap* hp = world.heap(heap);
+  if (!hp) {
+    if (failNow(world.failAllocAt, world.allocCount)) return 0;
+    world.error("QUORHEAP 7 in a heap that does not exist");
+    return 0;
+  }
+  hp->blocks.reserve(hp->blocks.size() + size_t(count));
+  int32_t made = 0;
+  for (; made < count; ++made) {
+    if (failNow(world.failAllocAt, world.allocCount)) break;
+    void* p = allocate(size, heap, 7, hp);
+    if (p == nullptr) break;
+    blocks[made] = p;
+  }
+  return made;
+}
+
 void QUORHEAP_8(void* block) { release(block, 7, "QUORHEAP 8"); }
 
 HEAP QUORHEAP_10(const char* name) {

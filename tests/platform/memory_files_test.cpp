@@ -142,6 +142,43 @@ TEST_F(PlatMemoryFiles, FailureInjectionCountsAcrossBothAllocators) {
   EXPECT_NE(QUORHEAP_10("DlgSyntax"), 0);
 }
 
+// Many blocks at once are the blocks that as many single allocations one
+// after another would make: the same places, zeroed, counted one by one
+// for a failure, which ends the run there.
+TEST_F(PlatMemoryFiles, ManyBlocksAtOnceAreSingleAllocationsInARow) {
+  for (int nth = 0; nth <= 6; ++nth) {
+    HEAP h = QUORHEAP_10("DlgMisc");
+    if (nth > 0) pt::failAllocation(nth);
+    std::vector<void*> one;
+    while (one.size() < 5) {
+      void* p = QUORHEAP_7(24, h, "-?-");
+      if (p == nullptr) break;
+      std::memset(p, 0xAB, 24);
+      one.push_back(p);
+    }
+    // given back last first, the same places come out again in that order
+    for (size_t k = one.size(); k-- > 0;) QUORHEAP_8(one[k]);
+    if (nth > 0) pt::failAllocation(nth);
+    std::vector<void*> many(5, nullptr);
+    const int32_t made = QUORHEAP_7_MANY(24, h, 5, many.data());
+    EXPECT_EQ(made, nth == 0 || nth > 5 ? 5 : nth - 1) << nth;
+    many.resize(size_t(made));
+    EXPECT_EQ(many, one) << nth;
+    EXPECT_EQ(pt::liveBlocks("DlgMisc"), made);
+    for (void* b : many)
+      for (size_t i = 0; i < 24; ++i) ASSERT_EQ(static_cast<const unsigned char*>(b)[i], 0);
+    // the count of allocations goes on from where the run left it
+    if (nth == 6) {
+      EXPECT_EQ(QUORHEAP_7(24, h, "-?-"), nullptr);
+    }
+    QUORHEAP_11(h);
+  }
+  EXPECT_TRUE(pt::errors().empty());
+  std::vector<void*> room(3);
+  EXPECT_EQ(QUORHEAP_7_MANY(24, 99, 3, room.data()), 0);
+  EXPECT_EQ(pt::errors().size(), 1u);
+}
+
 TEST_F(PlatMemoryFiles, HostPathsMapCaseInsensitivelyIntoTheSandbox) {
   pt::writeFile("C:\\Data\\Survey.sav", {1, 2, 3});
   EXPECT_EQ(pt::hostPath("c:\\DATA\\SURVEY.SAV"), pt::sandbox() + "/Data/Survey.sav");
