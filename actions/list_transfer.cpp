@@ -72,19 +72,6 @@ void abandon(const Ctl& source) {
   refuse(source.proc);
 }
 
-// A list value's counts after its string list changed under the window.
-void syncCounts(const Ctl& c) {
-  ValueRecord* r = c.cur();
-  if (r == nullptr) return;
-  const SLIST l = r->list.get();
-  if (const WINDOW win = c.window()) {
-    r->value = int16_t(std::min<int32_t>(WIN_LIST_COUNT_ALL(win), INT16_MAX));
-    r->selCount = int16_t(std::min<int32_t>(WIN_LIST_COUNT_SEL(win), INT16_MAX));
-  } else {
-    r->value = int16_t(std::min<int32_t>(l != 0 ? SLIST_COUNT(l) : 0, INT16_MAX));
-  }
-}
-
 // A header that is not in any list yet, freed unless handed on.
 class PendingHeader {
  public:
@@ -467,8 +454,8 @@ void transfer(int16_t sourceId, int16_t targetId, SLIST sourceList, SLIST target
     }
   }
   Ctl s, t;
-  if (lookUp(proc, sourceId, s, false)) syncCounts(s);
-  if (lookUp(proc, targetId, t, false)) syncCounts(t);
+  if (lookUp(proc, sourceId, s, false)) act::recountList(s);
+  if (lookUp(proc, targetId, t, false)) act::recountList(t);
   _EXECUTEOPCODES(targetId, proc, 7);
   _EXECUTEOPCODES(targetId, proc, 6);
 }
@@ -530,26 +517,7 @@ std::vector<int32_t> act::mergeBack(SLIST list, std::vector<std::pair<std::strin
 
 std::string formatWithTexts(const std::string& format, const std::string& a, const std::string& b,
                             const std::string& c) {
-  const std::string* args[3] = {&a, &b, &c};
-  size_t next = 0;
-  std::string out;
-  for (size_t i = 0; i < format.size(); ++i) {
-    if (format[i] != '%' || i + 1 >= format.size()) {
-      out += format[i];
-      continue;
-    }
-    const char f = format[i + 1];
-    if (f == '%') {
-      out += '%';
-      ++i;
-    } else if (f == 's') {
-      if (next < 3) out += *args[next++];
-      ++i;
-    } else {
-      out += '%';
-    }
-  }
-  return out;
+  return act::formatTexts(format, {a, b, c});
 }
 
 namespace {
