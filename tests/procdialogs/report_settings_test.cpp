@@ -12,7 +12,7 @@ namespace W = plat::testing;
 
 namespace {
 
-class SpecsTest : public ReportTest {
+class SettingsTest : public ReportTest {
  protected:
   // Dialog 278 open, list 130 holding AGE (numeric) and NAME (string), list
   // 160 holding AGE and NAME; the sub-dialogs are not open, so their
@@ -49,7 +49,7 @@ class SpecsTest : public ReportTest {
 
 }  // namespace
 
-TEST_F(SpecsTest, StoringReplacesTheRecordInPlace) {
+TEST_F(SettingsTest, StoringReplacesTheRecordInPlace) {
   const WINDOW dlg = openRows();
   EXPECT_EQ(_STOREROWSSPECS(P, 130, 1430), nullptr) << "nothing selected";
   W::selectLines(dlg, 130, {1});
@@ -83,7 +83,7 @@ TEST_F(SpecsTest, StoringReplacesTheRecordInPlace) {
   EXPECT_TRUE(W::alerts().empty());
 }
 
-TEST_F(SpecsTest, AFailedStoreKeepsTheOldRecord) {
+TEST_F(SettingsTest, AFailedStoreKeepsTheOldRecord) {
   const WINDOW dlg = openRows();
   W::selectLines(dlg, 160, {0});
   kept(423).text.s = "3";
@@ -99,7 +99,7 @@ TEST_F(SpecsTest, AFailedStoreKeepsTheOldRecord) {
   EXPECT_NE(std::find(W::transcript().begin(), W::transcript().end(), "outofmemory"), W::transcript().end());
 }
 
-TEST_F(SpecsTest, StoresOnlyTheirOwnSubDialogs) {
+TEST_F(SettingsTest, StoresOnlyTheirOwnSubDialogs) {
   const WINDOW dlg = openRows();
   W::selectLines(dlg, 130, {0});
   for (int32_t sub : {1470, 1431, 1430 + 65536}) EXPECT_EQ(_STOREROWSSPECS(P, 130, sub), nullptr) << sub;
@@ -112,7 +112,7 @@ TEST_F(SpecsTest, StoresOnlyTheirOwnSubDialogs) {
   EXPECT_EQ(_BREAKOPTIONSOF(cols_[0]), nullptr) << "type 3 of the other layout is told apart";
 }
 
-TEST_F(SpecsTest, FillingTheColumnFormat) {
+TEST_F(SettingsTest, FillingTheColumnFormat) {
   const WINDOW dlg = openRows();
   struct Case { int line; int16_t alignment; };
   for (const Case& c : {Case{0, 2}, Case{1, 0}}) {
@@ -147,7 +147,7 @@ TEST_F(SpecsTest, FillingTheColumnFormat) {
   EXPECT_EQ(kept(20).enabled, 1);
 }
 
-TEST_F(SpecsTest, TheBreakColumnRule) {
+TEST_F(SettingsTest, TheBreakColumnRule) {
   const WINDOW dlg = openRows();
   W::click(dlg, 640);
   for (int line : {1, 0}) {
@@ -164,7 +164,7 @@ TEST_F(SpecsTest, TheBreakColumnRule) {
   }
 }
 
-TEST_F(SpecsTest, SummaryFunctionWithoutAChoice) {
+TEST_F(SettingsTest, SummaryFunctionWithoutAChoice) {
   const WINDOW dlg = openColumns();
   ASSERT_NE(dlg, 0);
   auto cols = setList(rec().working->rec[size_t(_LGETCTLINDEXINPROCVEC(179, 120))], {{"AGE", variable("AGE", true, 3)}});
@@ -192,7 +192,7 @@ TEST_F(SpecsTest, SummaryFunctionWithoutAChoice) {
   EXPECT_EQ(kept(275).enabled, 1);
 }
 
-TEST_F(SpecsTest, TotalComponentArraysGrowByTen) {
+TEST_F(SettingsTest, TotalComponentArraysGrowByTen) {
   start(reportFile());
   TotalColumnRecord r;
   const TotalComponentArrays none;
@@ -211,7 +211,7 @@ TEST_F(SpecsTest, TotalComponentArraysGrowByTen) {
   _FREETOTALARRAYS(r.arrays);
 }
 
-TEST_F(SpecsTest, ListElementRoutines) {
+TEST_F(SettingsTest, ListElementRoutines) {
   start(reportFile());
   ValueRecord v;
   auto els = setList(v, {{"A", variable("A", true, 3)}, {"B", variable("B", true, 3)}});
@@ -238,7 +238,7 @@ TEST_F(SpecsTest, ListElementRoutines) {
   _DELETESLIST(specs, 1);
 }
 
-TEST_F(SpecsTest, BreakOptionsAndTotalColumnsOfTheColumnsDialog) {
+TEST_F(SettingsTest, BreakOptionsAndTotalColumnsOfTheColumnsDialog) {
   const WINDOW dlg = openColumns();
   ASSERT_NE(dlg, 0);
   const int32_t region = variable("REGION", true, 3);
@@ -299,7 +299,7 @@ TEST_F(SpecsTest, BreakOptionsAndTotalColumnsOfTheColumnsDialog) {
   EXPECT_EQ(kept(585).value, 1) << "the stored function is selected";
 }
 
-TEST_F(SpecsTest, EveryFailedAllocationOfAStoreLosesNothing) {
+TEST_F(SettingsTest, EveryFailedAllocationOfAStoreLosesNothing) {
   const WINDOW dlg = openRows();
   W::selectLines(dlg, 130, {0});
   kept(250).text.s = "Old";
